@@ -1,0 +1,53 @@
+// The markup engine: layout, drawing, measuring and hit testing of the
+// parameter markup, and the string routines that read and rewrite it.
+#pragma once
+
+#include <string>
+
+#include "platform/Classes.h"
+#include "platform/Graphics.h"
+#include "platform/Types.h"
+
+class THTMLPictureCache;
+class TPictureContainer;
+
+// True where embedded widgets may be drawn with the visual style; set once
+// when the library is loaded.
+extern bool IsWinXP;
+
+// Lays Markup out in Bounds and draws it on Canvas (or only measures it, or
+// hit-tests the point (PointX, PointY)). Returns true when the point lies on
+// an anchor's text, on a picture inside an anchor, or on an embedded widget.
+bool HTMLDrawEx(TCanvas* Canvas, const std::string& Markup, const TRect& Bounds, TImageList* Images,
+                int PointX, int PointY, int FocusIndex, int HoverIndex, int ShadowOffset,
+                bool HitTestOnly, bool MeasureOnly, bool Printing, bool ItemSelected, bool BlinkOn,
+                bool HoverTracking, bool WordWrap, bool ButtonDown, bool WantAnchorRect, double ImageScale,
+                TColor ParamColor, TColor HoverColor, TColor HoverFontColor, TColor ShadowColor,
+                std::string& HitAnchor, std::string& PlainText, std::string& FocusedAnchor,
+                int& ExtentX, int& ExtentY, int& AnchorCount, int& RectAnchorIndex, TRect& AnchorRect,
+                TRect& ControlRect, std::string& ControlID, std::string& ControlValue, std::string& ControlType,
+                THTMLPictureCache* PictureCache, TPictureContainer* PictureContainer, HWND ThemeWindow,
+                int LineSpacing);
+
+// Fills Rect with a gradient from FromColor to ToColor in Steps bands,
+// left to right when Horizontal, else top to bottom.
+void PaintGradient(TCanvas* Canvas, const TRect& Rect, TColor FromColor, TColor ToColor, int Steps, bool Horizontal);
+
+// Draws Bitmap stretched into Rect (the form used for printing).
+void PrintBitmap(TCanvas* Canvas, const TRect& Rect, TBitmap* Bitmap);
+
+// The colour a markup colour value stands for: "#RRGGBB" or a colour name.
+TColor HTMLColor(const std::string& Value);
+
+bool GetHREFValue(const std::string& Markup, const std::string& href, std::string& value);
+bool SetHREFValue(std::string& Markup, const std::string& href, const std::string& value);
+bool ExtractParamInfo(const std::string& Markup, const std::string& href, std::string& ParamClass,
+                      std::string& value, std::string& props, std::string& hint);
+void PropToList(const std::string& props, TStringList* List);
+bool GetControlValue(const std::string& Markup, const std::string& ControlID, std::string& ControlValue);
+bool SetControlValue(std::string& Markup, const std::string& ControlID, const std::string& ControlValue);
+std::string HTMLPrep(const std::string& Text);
+std::string InvHTMLPrep(const std::string& Text);
+std::string HTMLStrip(const std::string& Markup);
+std::string HiLight(const std::string& Markup, const std::string& Word, const std::string& Tag, bool CaseSensitive);
+std::string UnHiLight(const std::string& Markup, const std::string& Tag);

@@ -1,0 +1,261 @@
+// String routines that read and rewrite parameters and widgets in markup.
+// All work on positions in the markup; none keeps state.
+
+#include <string_view>
+
+#include "markup/ParHTML.h"
+
+namespace {
+
+inline char Up(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+size_t FindCI(std::string_view hay, std::string_view upperNeedle, size_t from = 0) {
+  if (upperNeedle.empty() || hay.size() < upperNeedle.size()) return std::string_view::npos;
+  const size_t last = hay.size() - upperNeedle.size();
+  for (size_t i = from; i <= last; ++i) {
+    if (Up(hay[i]) != upperNeedle[0]) continue;
+    size_t k = 1;
+    while (k < upperNeedle.size() && Up(hay[i + k]) == upperNeedle[k]) ++k;
+    if (k == upperNeedle.size()) return i;
+  }
+  return std::string_view::npos;
+}
+
+std::string ReplaceAll(std::string_view s, std::string_view from, std::string_view to, bool ignoreCase) {
+  const std::string needle = ignoreCase ? UpperCase(from) : std::string(from);
+  std::string out;
+  out.reserve(s.size());
+  size_t pos = 0;
+  while (true) {
+    const size_t hit = ignoreCase ? FindCI(s, needle, pos) : s.find(needle, pos);
+    if (hit == std::string_view::npos || needle.empty()) break;
+    out.append(s.substr(pos, hit - pos));
+    out.append(to);
+    pos = hit + needle.size();
+  }
+  out.append(s.substr(pos));
+  return out;
+}
+
+// The text after upperName up to the next double quote (to the end when none follows).
+std::string QuotedAfter(std::string_view tag, std::string_view upperName) {
+  const size_t p = FindCI(tag, upperName);
+  if (p == std::string_view::npos) return {};
+  const size_t start = p + upperName.size();
+  const size_t q = tag.find('"', start);
+  return std::string(tag.substr(start, q == std::string_view::npos ? std::string_view::npos : q - start));
+}
+
+struct ControlTag {
+  std::string type, id, width, value;
+};
+
+// The text between the two double quotes that follow the attribute.
+std::string ControlAttribute(std::string_view tag, std::string_view upperName) {
+  const size_t p = FindCI(tag, upperName);
+  if (p == std::string_view::npos) return {};
+  const size_t q1 = tag.find('"', p + upperName.size());
+  if (q1 == std::string_view::npos) return {};
+  const size_t q2 = tag.find('"', q1 + 1);
+  return std::string(tag.substr(q1 + 1, q2 == std::string_view::npos ? std::string_view::npos : q2 - q1 - 1));
+}
+
+ControlTag ParseControl(std::string_view tag) {
+  ControlTag t;
+  t.type = UpperCase(ControlAttribute(tag, "TYPE="));
+  t.width = ControlAttribute(tag, "WIDTH=");
+  t.id = ControlAttribute(tag, "ID=");
+  t.value = ReplaceAll(ReplaceAll(ControlAttribute(tag, "VALUE="), "&lt;", "<", false), "&gt;", ">", false);
+  return t;
+}
+
+// Finds the <CONTROL> tag with the given ID: the position of its "<" and of its ">" (npos when none).
+bool FindControl(std::string_view m, const std::string& id, size_t& lt, size_t& gt, ControlTag& tag) {
+  size_t pos = 0;
+  while (true) {
+    lt = FindCI(m, "<CONTROL ", pos);
+    if (lt == std::string_view::npos) return false;
+    gt = m.find('>', lt);
+    const std::string_view text = m.substr(lt + 9, gt == std::string_view::npos ? std::string_view::npos : gt - lt - 9);
+    tag = ParseControl(text);
+    if (tag.id == id) return true;
+    pos = lt + 1;
+  }
+}
+
+}  // namespace
+
+bool GetHREFValue(const std::string& Markup, const std::string& href, std::string& value) {
+  const std::string_view m(Markup);
+  size_t pos = 0;
+  while (true) {
+    const size_t p = FindCI(m, "HREF=\"", pos);
+    if (p == std::string_view::npos) return false;
+    const size_t idStart = p + 6;
+    pos = idStart;
+    const size_t q = m.find('"', idStart);
+    if (q == std::string_view::npos) continue;
+    if (!SameText(m.substr(idStart, q - idStart), href)) continue;
+    // A later anchor has no ">" or "<" either when this one has none.
+    const size_t gt = m.find('>', q + 1);
+    if (gt == std::string_view::npos) return false;
+    const size_t lt = m.find('<', gt + 1);
+    if (lt == std::string_view::npos) return false;
+    value.assign(m.substr(gt + 1, lt - gt - 1));
+    return true;
+  }
+}
+
+bool SetHREFValue(std::string& Markup, const std::string& href, const std::string& value) {
+  std::string old;
+  if (!GetHREFValue(Markup, href, old)) return false;
+  const size_t p = FindCI(Markup, UpperCase("href=\"" + href + "\""));
+  if (p == std::string::npos) return false;
+  const size_t hit = FindCI(Markup, UpperCase(">" + old + "</"), p);
+  if (hit != std::string::npos) Markup.replace(hit + 1, old.size(), value);
+  return true;
+}
+
+bool ExtractParamInfo(const std::string& Markup, const std::string& href, std::string& ParamClass,
+                      std::string& value, std::string& props, std::string& hint) {
+  const std::string_view m(Markup);
+  size_t pos = 0;
+  while (true) {
+    const size_t p = FindCI(m, "<A", pos);
+    if (p == std::string_view::npos) return false;
+    const size_t start = p + 3;
+    if (start > m.size()) return false;
+    const size_t gt = m.find('>', start);
+    if (gt == std::string_view::npos) return false;  // no later tag ends either
+    const std::string_view tag = m.substr(start, gt - start + 1);
+    pos = gt + 1;
+    if (!SameText(QuotedAfter(tag, "HREF=\""), href)) continue;
+    const size_t close = m.find("</", pos);
+    if (close == std::string_view::npos) return false;
+    ParamClass = UpperCase(QuotedAfter(tag, "CLASS=\""));
+    props = QuotedAfter(tag, "PROPS=\"");
+    hint = QuotedAfter(tag, "HINT=\"");
+    value.assign(m.substr(pos, close - pos));
+    return true;
+  }
+}
+
+void PropToList(const std::string& props, TStringList* List) {
+  if (!List) return;
+  List->BeginUpdate();
+  List->Clear();
+  size_t pos = 0;
+  while (true) {
+    const size_t bar = props.find('|', pos);
+    if (bar == std::string::npos) break;
+    List->Add(props.substr(pos, bar - pos));
+    pos = bar + 1;
+  }
+  if (pos < props.size()) List->Add(props.substr(pos));
+  List->EndUpdate();
+}
+
+bool GetControlValue(const std::string& Markup, const std::string& ControlID, std::string& ControlValue) {
+  size_t lt = 0, gt = 0;
+  ControlTag tag;
+  if (!FindControl(Markup, ControlID, lt, gt, tag)) return false;
+  ControlValue = tag.value;
+  return true;
+}
+
+bool SetControlValue(std::string& Markup, const std::string& ControlID, const std::string& ControlValue) {
+  size_t lt = 0, gt = 0;
+  ControlTag tag;
+  if (!FindControl(Markup, ControlID, lt, gt, tag)) return false;
+  const std::string escaped = ReplaceAll(ReplaceAll(ControlValue, "<", "&lt;", false), ">", "&gt;", false);
+  std::string out = Markup.substr(0, lt + 1);
+  out += "CONTROL ID=\"" + tag.id + "\" VALUE=\"" + escaped + "\" WIDTH=\"" + tag.width + "\" TYPE=\"" + tag.type +
+         "\">";
+  if (gt != std::string::npos) out.append(Markup, gt + 1, std::string::npos);
+  Markup = std::move(out);
+  return true;
+}
+
+std::string HTMLPrep(const std::string& Text) {
+  std::string out;
+  out.reserve(Text.size());
+  for (char c : Text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string InvHTMLPrep(const std::string& Text) {
+  // Four passes in this order, as stored values rely on it.
+  std::string s = ReplaceAll(Text, "&lt;", "<", false);
+  s = ReplaceAll(s, "&gt;", ">", false);
+  s = ReplaceAll(s, "&amp;", "&", false);
+  return ReplaceAll(s, "&quot;", "\"", false);
+}
+
+std::string HTMLStrip(const std::string& Markup) {
+  const std::string m = ReplaceAll(ReplaceAll(Markup, "<BR>", "\r\n", true), "<HR>", "\r\n", true);
+  std::string out;
+  out.reserve(m.size());
+  size_t pos = 0;
+  while (pos < m.size()) {
+    const size_t lt = m.find('<', pos);
+    if (lt == std::string::npos) break;
+    out.append(m, pos, lt - pos);
+    const size_t gt = m.find('>', lt);
+    if (gt == std::string::npos) return out;  // an unterminated tag swallows the rest
+    pos = gt + 1;
+  }
+  if (pos < m.size()) out.append(m, pos, std::string::npos);
+  return out;
+}
+
+std::string HiLight(const std::string& Markup, const std::string& Word, const std::string& Tag, bool CaseSensitive) {
+  if (Word.empty()) return Markup;
+  // Visible characters and, for each count n of visible characters before
+  // it, the first markup position after them.
+  std::string plain;
+  std::vector<size_t> place;  // place[n]: markup position with n visible characters before it
+  place.push_back(0);
+  for (size_t i = 0; i < Markup.size();) {
+    if (Markup[i] == '<') {
+      const size_t gt = Markup.find('>', i);
+      if (gt == std::string::npos) break;
+      i = gt + 1;
+      continue;
+    }
+    plain += Markup[i];
+    place.push_back(++i);
+  }
+  const std::string hay = CaseSensitive ? plain : UpperCase(plain);
+  const std::string needle = CaseSensitive ? Word : UpperCase(Word);
+  const std::string open = "<" + Tag + ">", close = "</" + Tag + ">";
+  std::vector<std::pair<size_t, const std::string*>> inserts;
+  for (size_t p = hay.find(needle); p != std::string::npos; p = hay.find(needle, p + needle.size())) {
+    inserts.emplace_back(place[p], &open);
+    const size_t after = p + needle.size();
+    inserts.emplace_back(after >= plain.size() ? Markup.size() : place[after], &close);
+  }
+  if (inserts.empty()) return Markup;
+  std::string out;
+  out.reserve(Markup.size() + inserts.size() * (Tag.size() + 3));
+  size_t pos = 0;
+  for (const auto& [at, text] : inserts) {
+    out.append(Markup, pos, at - pos);
+    out += *text;
+    pos = at;
+  }
+  out.append(Markup, pos, std::string::npos);
+  return out;
+}
+
+std::string UnHiLight(const std::string& Markup, const std::string& Tag) {
+  const std::string tag = UpperCase(Tag);
+  return ReplaceAll(ReplaceAll(Markup, "<" + tag + ">", "", true), "</" + tag + ">", "", true);
+}

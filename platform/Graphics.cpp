@@ -1,0 +1,708 @@
+#include "platform/Graphics.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPolygon>
+#include <QStaticText>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <qdrawutil.h>
+#include <algorithm>
+#include <atomic>
+#include <unordered_map>
+
+namespace {
+unsigned NextVersion() {
+  static unsigned counter = 0;
+  return ++counter;
+}
+
+QString ToQString(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+bool HasChar(std::string_view s, char c) { return s.find(c) != std::string_view::npos; }
+}  // namespace
+
+void TGraphicsObject::Changed() {
+  m_version = NextVersion();
+  if (OnChange) OnChange(this);
+}
+
+// ---------------------------------------------------------------------- TFont
+
+TFont::TFont() : m_name("DejaVu Sans") { Changed(); }
+
+void TFont::Assign(const TFont& other) {
+  m_name = other.m_name;
+  m_size = other.m_size;
+  m_style = other.m_style;
+  m_color = other.m_color;
+  m_orientation = other.m_orientation;
+  Changed();
+}
+
+void TFont::SetName(const std::string& name) {
+  if (name == m_name) return;
+  m_name = name;
+  Changed();
+}
+
+void TFont::SetSize(int size) {
+  size = std::clamp(size, 1, 1638);
+  if (size == m_size) return;
+  m_size = size;
+  Changed();
+}
+
+int TFont::Height() const { return -MulDiv(m_size, 96, 72); }
+
+void TFont::SetHeight(int height) { SetSize(MulDiv(height < 0 ? -height : height, 72, 96)); }
+
+void TFont::SetStyle(TFontStyles style) {
+  if (style == m_style) return;
+  m_style = style;
+  Changed();
+}
+
+void TFont::SetColor(TColor color) {
+  if (color == m_color) return;
+  m_color = color;
+  // Colour does not change the metrics: keep the version so that the canvas
+  // does not look its font up again.
+  if (OnChange) OnChange(this);
+}
+
+void TFont::SetOrientation(int tenths) {
+  if (tenths == m_orientation) return;
+  m_orientation = tenths;
+  Changed();
+}
+
+QFont TFont::ToQFont() const {
+  QFont f(QString::fromUtf8(m_name.c_str()));
+  f.setPointSize(m_size);
+  f.setBold(m_style.Contains(fsBold));
+  f.setItalic(m_style.Contains(fsItalic));
+  f.setUnderline(m_style.Contains(fsUnderline));
+  f.setStrikeOut(m_style.Contains(fsStrikeOut));
+  f.setKerning(false);
+  return f;
+}
+
+// --------------------------------------------------------------- TBrush, TPen
+
+void TBrush::SetColor(TColor color) {
+  m_color = color;
+  m_style = color == clNone ? bsClear : bsSolid;
+  Changed();
+}
+
+void TBrush::SetStyle(TBrushStyle style) {
+  m_style = style;
+  Changed();
+}
+
+void TBrush::Assign(const TBrush& other) {
+  m_color = other.m_color;
+  m_style = other.m_style;
+  Changed();
+}
+
+void TPen::SetColor(TColor color) {
+  m_color = color;
+  Changed();
+}
+
+void TPen::SetWidth(int width) {
+  m_width = std::max(0, width);
+  Changed();
+}
+
+void TPen::SetStyle(TPenStyle style) {
+  m_style = style;
+  Changed();
+}
+
+// ------------------------------------------------------------ the font cache
+
+// Metrics of one font on one resolution, with the widths and shaped forms of
+// the runs drawn in it. Layout asks for the same runs on every paint and
+// mouse move, so they are measured and shaped once.
+struct TFontEntry {
+  struct Run {
+    int width = -1;       // advance without prefix processing
+    int shownWidth = -1;  // advance as shown: prefixes processed, tabs expanded
+    std::unique_ptr<QStaticText> shaped;
+  };
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
+
+  TFontEntry(const TFont& f, int dpiX, int dpiY)
+      : name(f.Name()), size(f.Size()), style(f.Style()), orientation(f.Orientation()), dpiX(dpiX), dpiY(dpiY),
+        font(f.ToQFont()), metrics(font) {
+    // Metrics for the resolution drawn on: scale the point size ourselves.
+    QFont scaled = font;
+    scaled.setPixelSize(std::max(1, MulDiv(size, dpiY, 72)));
+    metrics = QFontMetrics(scaled);
+    font = scaled;
+    height = metrics.height();
+  }
+
+  bool Matches(const TFont& f, int dx, int dy) const {
+    return f.Size() == size && f.Style() == style && f.Orientation() == orientation && dx == dpiX && dy == dpiY &&
+           f.Name() == name;
+  }
+
+  Run& Find(std::string_view text) {
+    auto it = runs.find(text);
+    if (it != runs.end()) return it->second;
+    if (runs.size() >= kMaxRuns) runs.clear();
+    return runs.emplace(std::string(text), Run{}).first->second;
+  }
+
+  int Width(Run& run, std::string_view text) {
+    if (run.width < 0) run.width = metrics.horizontalAdvance(ToQString(text));
+    return run.width;
+  }
+
+  int ShownWidth(Run& run, std::string_view text) {
+    if (run.shownWidth < 0) {
+      if (HasChar(text, '&') || HasChar(text, '\t'))
+        run.shownWidth =
+            metrics.size(Qt::TextSingleLine | Qt::TextShowMnemonic | Qt::TextExpandTabs, ToQString(text)).width();
+      else
+        run.shownWidth = Width(run, text);
+    }
+    return run.shownWidth;
+  }
+
+  const QStaticText& Shaped(Run& run, std::string_view text) {
+    if (!run.shaped) {
+      run.shaped = std::make_unique<QStaticText>(ToQString(text));
+      run.shaped->setTextFormat(Qt::PlainText);
+      run.shaped->setPerformanceHint(QStaticText::AggressiveCaching);
+      run.shaped->prepare(QTransform(), font);
+    }
+    return *run.shaped;
+  }
+
+  static constexpr size_t kMaxRuns = 8192;
+  std::string name;
+  int size;
+  TFontStyles style;
+  int orientation;
+  int dpiX, dpiY;
+  QFont font;
+  QFontMetrics metrics;
+  int height = 0;
+  std::unordered_map<std::string, Run, Hash, std::equal_to<>> runs;
+};
+
+namespace {
+std::shared_ptr<TFontEntry> LookupFont(const TFont& f, int dpiX, int dpiY) {
+  static std::unordered_map<std::string, std::shared_ptr<TFontEntry>> registry;
+  std::string key = UpperCase(f.Name());
+  key += '|' + std::to_string(f.Size()) + '|' + std::to_string(f.Style().Bits()) + '|' +
+         std::to_string(f.Orientation()) + '|' + std::to_string(dpiX) + '|' + std::to_string(dpiY);
+  auto it = registry.find(key);
+  if (it != registry.end()) return it->second;
+  if (registry.size() >= 512) registry.clear();  // entries still in use live on in their canvases
+  auto entry = std::make_shared<TFontEntry>(f, dpiX, dpiY);
+  registry.emplace(std::move(key), entry);
+  return entry;
+}
+}  // namespace
+
+// -------------------------------------------------------------------- TCanvas
+
+TCanvas::TCanvas(QPaintDevice* device) : m_device(device) {}
+
+TCanvas::TCanvas(QPainter* painter) : m_device(painter->device()), m_painter(painter) {}
+
+TCanvas::~TCanvas() { Release(); }
+
+QPainter* TCanvas::Painter() {
+  if (!m_painter) {
+    m_painter = new QPainter(m_device);
+    m_ownsPainter = true;
+    m_painterFont = nullptr;
+    if (m_hasClip) m_painter->setClipRect(QRect(m_clip.Left, m_clip.Top, m_clip.Width(), m_clip.Height()));
+  }
+  return m_painter;
+}
+
+void TCanvas::Release() {
+  if (m_ownsPainter) {
+    m_painter->end();
+    delete m_painter;
+    m_painter = nullptr;
+    m_ownsPainter = false;
+  }
+  m_painterFont = nullptr;
+}
+
+int TCanvas::PixelsPerInchX() const { return m_device ? m_device->logicalDpiX() : 96; }
+int TCanvas::PixelsPerInchY() const { return m_device ? m_device->logicalDpiY() : 96; }
+
+TFontEntry& TCanvas::FontEntry() {
+  if (m_fontEntryVersion != m_font.Version()) {
+    const int dx = PixelsPerInchX(), dy = PixelsPerInchY();
+    if (!m_fontEntry || !m_fontEntry->Matches(m_font, dx, dy)) m_fontEntry = LookupFont(m_font, dx, dy);
+    m_fontEntryVersion = m_font.Version();
+  }
+  return *m_fontEntry;
+}
+
+void TCanvas::ApplyFont() {
+  TFontEntry& fe = FontEntry();
+  QPainter* p = Painter();
+  if (m_painterFont != &fe) {
+    p->setFont(fe.font);
+    m_painterFont = &fe;
+  }
+}
+
+void TCanvas::ApplyPen() {
+  QPainter* p = Painter();
+  if (m_pen.Style() == psClear || m_pen.Color() == clNone) {
+    p->setPen(Qt::NoPen);
+    return;
+  }
+  QPen pen(ToQColor(m_pen.Color()));
+  pen.setWidth(std::max(1, m_pen.Width()));
+  pen.setCosmetic(true);
+  if (m_pen.Style() == psDot) pen.setStyle(Qt::DotLine);
+  p->setPen(pen);
+}
+
+int TCanvas::TextWidth(std::string_view text) {
+  TFontEntry& fe = FontEntry();
+  return fe.Width(fe.Find(text), text);
+}
+
+int TCanvas::TextHeight(std::string_view) { return FontEntry().height; }
+
+TSize TCanvas::TextExtent(std::string_view text) { return TSize{TextWidth(text), TextHeight(text)}; }
+
+void TCanvas::TextOut(int x, int y, std::string_view text) {
+  TRect r(x, y, x + TextWidth(text), y + TextHeight(text));
+  DrawTextEx(this, text, r, DT_NOPREFIX | DT_SINGLELINE | DT_NOCLIP);
+  m_penPos = TPoint(r.Right, y);
+}
+
+void TCanvas::Rectangle(int left, int top, int right, int bottom) {
+  if (right < left) std::swap(left, right);
+  if (bottom < top) std::swap(top, bottom);
+  if (right == left || bottom == top) return;
+  QPainter* p = Painter();
+  if (m_brush.Style() == bsSolid && m_brush.Color() != clNone)
+    p->fillRect(QRect(left, top, right - left, bottom - top), ToQColor(m_brush.Color()));
+  if (m_pen.Style() != psClear && m_pen.Color() != clNone) {
+    ApplyPen();
+    p->setBrush(Qt::NoBrush);
+    const int w = std::max(1, m_pen.Width());
+    if (w == 1) {
+      p->drawRect(QRect(left, top, right - left - 1, bottom - top - 1));
+    } else {
+      const QColor c = ToQColor(m_pen.Color());
+      p->fillRect(QRect(left, top, right - left, w), c);
+      p->fillRect(QRect(left, bottom - w, right - left, w), c);
+      p->fillRect(QRect(left, top, w, bottom - top), c);
+      p->fillRect(QRect(right - w, top, w, bottom - top), c);
+    }
+  }
+}
+
+void TCanvas::FillRect(const TRect& r) {
+  if (r.IsEmpty() || m_brush.Style() == bsClear || m_brush.Color() == clNone) return;
+  Painter()->fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), ToQColor(m_brush.Color()));
+}
+
+void TCanvas::FrameRect(const TRect& r) {
+  if (r.IsEmpty() || m_brush.Color() == clNone) return;
+  QPainter* p = Painter();
+  const QColor c = ToQColor(m_brush.Color());
+  p->fillRect(QRect(r.Left, r.Top, r.Width(), 1), c);
+  p->fillRect(QRect(r.Left, r.Bottom - 1, r.Width(), 1), c);
+  p->fillRect(QRect(r.Left, r.Top, 1, r.Height()), c);
+  p->fillRect(QRect(r.Right - 1, r.Top, 1, r.Height()), c);
+}
+
+void TCanvas::MoveTo(int x, int y) { m_penPos = TPoint(x, y); }
+
+void TCanvas::LineTo(int x, int y) {
+  const TPoint from = m_penPos;
+  m_penPos = TPoint(x, y);
+  if (m_pen.Style() == psClear || m_pen.Color() == clNone) return;
+  const int dx = x - from.X, dy = y - from.Y;
+  if (dx == 0 && dy == 0) return;
+  QPainter* p = Painter();
+  ApplyPen();
+  // The end point is not part of the line: step back one pixel along it.
+  const int adx = std::abs(dx), ady = std::abs(dy);
+  int ex = x, ey = y;
+  if (adx == 0 || ady == 0 || adx == ady) {
+    ex -= (dx > 0) - (dx < 0);
+    ey -= (dy > 0) - (dy < 0);
+  }
+  if (ex == from.X && ey == from.Y)
+    p->drawPoint(from.X, from.Y);
+  else
+    p->drawLine(from.X, from.Y, ex, ey);
+}
+
+void TCanvas::DrawFocusRect(const TRect& r) {
+  if (r.IsEmpty()) return;
+  QPainter* p = Painter();
+  QPolygon points;
+  for (int x = r.Left; x < r.Right; x += 2) {
+    points << QPoint(x, r.Top);
+    if (((x - r.Left) + (r.Height() - 1)) % 2 == 0) points << QPoint(x, r.Bottom - 1);
+  }
+  for (int x = r.Left + 1; x < r.Right; x += 2)
+    if (((x - r.Left) + (r.Height() - 1)) % 2 == 0) points << QPoint(x, r.Bottom - 1);
+  for (int y = r.Top + 2; y < r.Bottom - 1; y += 2) {
+    points << QPoint(r.Left, y);
+    if (((r.Width() - 1) + (y - r.Top)) % 2 == 0) points << QPoint(r.Right - 1, y);
+  }
+  for (int y = r.Top + 1; y < r.Bottom - 1; y += 2)
+    if (((r.Width() - 1) + (y - r.Top)) % 2 == 0) points << QPoint(r.Right - 1, y);
+  p->save();
+  p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  p->setPen(QPen(Qt::white, 1));
+  p->drawPoints(points);
+  p->restore();
+  m_painterFont = nullptr;
+}
+
+void TCanvas::Draw(int x, int y, TGraphic* graphic) {
+  if (!graphic || graphic->Empty()) return;
+  graphic->Draw(this, TRect(x, y, x + graphic->Width(), y + graphic->Height()));
+}
+
+void TCanvas::StretchDraw(const TRect& r, TGraphic* graphic) {
+  if (!graphic || graphic->Empty()) return;
+  graphic->Draw(this, r);
+}
+
+TColor TCanvas::Pixels(int x, int y) {
+  auto* image = dynamic_cast<QImage*>(m_device);
+  if (!image || x < 0 || y < 0 || x >= image->width() || y >= image->height()) return clNone;
+  return FromQColor(QColor(image->pixel(x, y)));
+}
+
+void TCanvas::SetPixels(int x, int y, TColor color) {
+  QPainter* p = Painter();
+  p->fillRect(QRect(x, y, 1, 1), ToQColor(color));
+}
+
+void TCanvas::SetClipRect(const TRect& r) {
+  m_hasClip = true;
+  m_clip = r;
+  if (m_painter) m_painter->setClipRect(QRect(r.Left, r.Top, r.Width(), r.Height()));
+}
+
+void TCanvas::RemoveClip() {
+  m_hasClip = false;
+  if (m_painter) m_painter->setClipping(false);
+}
+
+TRect TCanvas::ClipRect() const {
+  if (m_hasClip) return m_clip;
+  return m_device ? TRect(0, 0, m_device->width(), m_device->height()) : TRect();
+}
+
+// -------------------------------------------------------------- text output
+
+namespace {
+
+// Text drawn by the generic path: prefixes, tabs, rotation, ellipsis, several lines.
+void DrawGeneric(TCanvas* dc, TFontEntry& fe, const QString& text, const QRect& box, int qtFlags) {
+  QPainter* p = dc->Painter();
+  const int tenths = dc->Font()->Orientation();
+  if (tenths == 0) {
+    p->drawText(box, qtFlags, text);
+    return;
+  }
+  p->save();
+  p->translate(box.left(), box.top());
+  p->rotate(-tenths / 10.0);
+  p->drawText(QRect(0, 0, box.width(), box.height()), qtFlags, text);
+  p->restore();
+  (void)fe;
+}
+
+}  // namespace
+
+int DrawTextEx(HDC dc, std::string_view text, TRect& rect, unsigned flags) {
+  if (!dc) return 0;
+  TFontEntry& fe = dc->FontEntry();
+  const bool prefix = !(flags & DT_NOPREFIX) && HasChar(text, '&');
+  const bool tabs = (flags & DT_EXPANDTABS) && HasChar(text, '\t');
+  const bool multiLine = !(flags & DT_SINGLELINE) && (HasChar(text, '\n') || HasChar(text, '\r'));
+  int qtFlags = Qt::AlignLeft | Qt::AlignTop;
+  if (!(flags & DT_NOPREFIX)) qtFlags |= Qt::TextShowMnemonic;
+  if (flags & DT_EXPANDTABS) qtFlags |= Qt::TextExpandTabs;
+
+  if (multiLine) {
+    const QString qs = ToQString(text);
+    const QRect bound = fe.metrics.boundingRect(QRect(rect.Left, rect.Top, 1 << 20, 1 << 20), qtFlags, qs);
+    if (flags & DT_CALCRECT) {
+      rect.Right = rect.Left + bound.width();
+      rect.Bottom = rect.Top + bound.height();
+      return bound.height();
+    }
+    if (flags & DT_CENTER) qtFlags = (qtFlags & ~Qt::AlignLeft) | Qt::AlignHCenter;
+    if (flags & DT_RIGHT) qtFlags = (qtFlags & ~Qt::AlignLeft) | Qt::AlignRight;
+    QPainter* p = dc->Painter();
+    dc->ApplyFont();
+    p->save();
+    if (!(flags & DT_NOCLIP)) p->setClipRect(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), Qt::IntersectClip);
+    p->setPen(ToQColor(dc->Font()->Color()));
+    DrawGeneric(dc, fe, qs, QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), qtFlags);
+    p->restore();
+    return bound.height();
+  }
+
+  TFontEntry::Run& run = fe.Find(text);
+  const bool plain = !prefix && !tabs;
+  int width = (flags & DT_NOPREFIX) && !tabs ? fe.Width(run, text) : fe.ShownWidth(run, text);
+  const int h = fe.height;
+  if (flags & DT_CALCRECT) {
+    rect.Right = rect.Left + width;
+    rect.Bottom = rect.Top + h;
+    return h;
+  }
+  if (text.empty()) return h;
+
+  QString elided;
+  const bool elide = (flags & DT_END_ELLIPSIS) && width > rect.Width();
+  if (elide) {
+    elided = fe.metrics.elidedText(ToQString(text), Qt::ElideRight, std::max(0, rect.Width()),
+                                   qtFlags & (Qt::TextShowMnemonic | Qt::TextExpandTabs));
+    width = fe.metrics.size(Qt::TextSingleLine | (qtFlags & (Qt::TextShowMnemonic | Qt::TextExpandTabs)), elided)
+                .width();
+  }
+
+  int x = rect.Left;
+  if (flags & DT_CENTER)
+    x = rect.Left + (rect.Width() - width) / 2;
+  else if (flags & DT_RIGHT)
+    x = rect.Right - width;
+  int y = rect.Top;
+  if ((flags & DT_SINGLELINE) && (flags & DT_BOTTOM))
+    y = rect.Bottom - h;
+  else if ((flags & DT_SINGLELINE) && (flags & DT_VCENTER))
+    y = rect.Top + (rect.Height() - h) / 2;
+
+  const bool clip = !(flags & DT_NOCLIP) && (x < rect.Left || x + width > rect.Right || y < rect.Top ||
+                                             y + h > rect.Bottom || dc->Font()->Orientation() != 0);
+  if (clip && rect.IsEmpty()) return h;
+  QPainter* p = dc->Painter();
+  dc->ApplyFont();
+  if (clip) {
+    p->save();
+    p->setClipRect(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), Qt::IntersectClip);
+  }
+  TBrush* brush = dc->Brush();
+  if (brush->Style() == bsSolid && brush->Color() != clNone && dc->Font()->Orientation() == 0)
+    p->fillRect(QRect(x, y, width, h), ToQColor(brush->Color()));
+  const TColor fc = dc->Font()->Color();
+  if (fc != clNone) {
+    p->setPen(ToQColor(fc));
+    if (plain && !elide && dc->Font()->Orientation() == 0)
+      p->drawStaticText(x, y, fe.Shaped(run, text));
+    else
+      DrawGeneric(dc, fe, elide ? elided : ToQString(text), QRect(x, y, std::max(width, 1) + 1, h),
+                  qtFlags | Qt::TextSingleLine);
+  }
+  if (clip) p->restore();
+  return h;
+}
+
+int DrawText(HDC dc, std::string_view text, TRect& rect, unsigned flags) { return DrawTextEx(dc, text, rect, flags); }
+
+bool GetTextExtentPoint32(HDC dc, std::string_view text, TSize& size) {
+  if (!dc) return false;
+  size = dc->TextExtent(text);
+  return true;
+}
+
+int SetBkMode(HDC, int) { return TRANSPARENT; }
+
+int GetDeviceCaps(HDC dc, int index) {
+  if (!dc) return 0;
+  if (index == LOGPIXELSX) return dc->PixelsPerInchX();
+  if (index == LOGPIXELSY) return dc->PixelsPerInchY();
+  return 0;
+}
+
+bool DrawFrameControl(HDC dc, const TRect& rect, unsigned type, unsigned state) {
+  if (!dc || rect.IsEmpty()) return false;
+  QPainter* p = dc->Painter();
+  const QRect r(rect.Left, rect.Top, rect.Width(), rect.Height());
+  QStyle* style = qobject_cast<QApplication*>(QCoreApplication::instance()) ? QApplication::style() : nullptr;
+  QStyleOptionButton opt;
+  opt.rect = r;
+  opt.state = (state & DFCS_INACTIVE) ? QStyle::State_None : QStyle::State_Enabled;
+  if (state & DFCS_CHECKED) opt.state |= QStyle::State_On;
+  else opt.state |= QStyle::State_Off;
+  if (state & DFCS_PUSHED) opt.state |= QStyle::State_Sunken;
+  else opt.state |= QStyle::State_Raised;
+  if (state & DFCS_HOT) opt.state |= QStyle::State_MouseOver;
+  if (style) opt.palette = QApplication::palette();
+  p->save();
+  if (type == DFC_BUTTON) {
+    const unsigned kind = state & 0x1F;
+    if (kind == DFCS_BUTTONPUSH) {
+      if (style) style->drawControl(QStyle::CE_PushButtonBevel, &opt, p);
+      else qDrawShadePanel(p, r, QPalette(), state & DFCS_PUSHED, 1);
+    } else if (kind == DFCS_BUTTONRADIO) {
+      if (style) style->drawPrimitive(QStyle::PE_IndicatorRadioButton, &opt, p);
+      else p->drawEllipse(r.adjusted(0, 0, -1, -1));
+    } else {
+      if (style) style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &opt, p);
+      else p->drawRect(r.adjusted(0, 0, -1, -1));
+    }
+  } else if (type == DFC_SCROLL && (state & 0x1F) == DFCS_SCROLLCOMBOBOX) {
+    if (style) {
+      style->drawPrimitive(QStyle::PE_PanelButtonCommand, &opt, p);
+      QStyleOption arrow;
+      arrow.rect = r.adjusted(2, 2, -2, -2);
+      arrow.state = opt.state;
+      arrow.palette = opt.palette;
+      style->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, p);
+    } else {
+      p->drawRect(r.adjusted(0, 0, -1, -1));
+    }
+  } else {
+    p->restore();
+    return false;
+  }
+  p->restore();
+  return true;
+}
+
+// -------------------------------------------------------------------- TBitmap
+
+TBitmap::TBitmap() = default;
+
+TBitmap::TBitmap(int width, int height) { SetSize(width, height); }
+
+TBitmap::~TBitmap() { m_canvas.reset(); }
+
+void TBitmap::SetSize(int width, int height) {
+  width = std::max(0, width);
+  height = std::max(0, height);
+  if (width == Width() && height == Height()) return;
+  if (m_canvas) m_canvas->Release();
+  QImage image;
+  if (width > 0 && height > 0) {
+    image = QImage(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    if (!m_image.isNull()) {
+      image.setDotsPerMeterX(m_image.dotsPerMeterX());
+      image.setDotsPerMeterY(m_image.dotsPerMeterY());
+      QPainter p(&image);
+      p.drawImage(0, 0, m_image);
+    } else {
+      image.setDotsPerMeterX(qRound(96 / 0.0254));
+      image.setDotsPerMeterY(qRound(96 / 0.0254));
+    }
+  }
+  m_image = image;
+  m_canvas.reset();
+  if (OnChange) OnChange(this);
+}
+
+void TBitmap::SetPixelsPerInch(int dpi) {
+  if (m_canvas) m_canvas->Release();
+  m_canvas.reset();
+  if (m_image.isNull()) return;
+  m_image.setDotsPerMeterX(qRound(dpi / 0.0254));
+  m_image.setDotsPerMeterY(qRound(dpi / 0.0254));
+}
+
+TCanvas* TBitmap::Canvas() {
+  if (!m_canvas) m_canvas = std::make_unique<TCanvas>(&m_image);
+  return m_canvas.get();
+}
+
+const QImage& TBitmap::Image() {
+  if (m_canvas) m_canvas->Release();
+  return m_image;
+}
+
+void TBitmap::SetImage(const QImage& image) {
+  if (m_canvas) m_canvas->Release();
+  m_canvas.reset();
+  m_image = image.convertToFormat(QImage::Format_RGB32);
+  if (OnChange) OnChange(this);
+}
+
+void TBitmap::Assign(const TBitmap& other) {
+  if (&other == this) return;
+  if (other.m_canvas) other.m_canvas->Release();
+  SetImage(other.m_image);
+}
+
+void TBitmap::Draw(TCanvas* canvas, const TRect& rect) {
+  if (Empty() || !canvas) return;
+  if (m_canvas) m_canvas->Release();
+  canvas->Painter()->drawImage(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), m_image);
+}
+
+void TBitmap::SaveToFile(const std::string& fileName) {
+  if (!Image().save(QString::fromStdString(fileName))) throw EFOpenError("Cannot create file \"" + fileName + "\"");
+}
+
+void TBitmap::LoadFromFile(const std::string& fileName) {
+  QImage image;
+  if (!image.load(QString::fromStdString(fileName))) throw EFOpenError("Cannot open file \"" + fileName + "\"");
+  SetImage(image);
+}
+
+// ----------------------------------------------------------------- TImageList
+
+void TImageList::SetSize(int width, int height) {
+  m_width = std::max(1, width);
+  m_height = std::max(1, height);
+  m_images.clear();
+}
+
+int TImageList::Add(const QImage& image) {
+  QImage img = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  if (img.width() != m_width || img.height() != m_height)
+    img = img.scaled(m_width, m_height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  m_images.push_back(img);
+  return Count() - 1;
+}
+
+int TImageList::Add(TBitmap* bitmap) { return bitmap ? Add(bitmap->Image()) : -1; }
+
+void TImageList::Draw(TCanvas* canvas, int x, int y, int index, bool enabled) {
+  if (!canvas || index < 0 || index >= Count()) return;
+  QPainter* p = canvas->Painter();
+  if (enabled) {
+    p->drawImage(x, y, m_images[static_cast<size_t>(index)]);
+    return;
+  }
+  QImage grey = m_images[static_cast<size_t>(index)].convertToFormat(QImage::Format_ARGB32);
+  for (int yy = 0; yy < grey.height(); ++yy) {
+    auto* line = reinterpret_cast<QRgb*>(grey.scanLine(yy));
+    for (int xx = 0; xx < grey.width(); ++xx) {
+      const int g = qGray(line[xx]);
+      line[xx] = qRgba(g, g, g, qAlpha(line[xx]) / 2);
+    }
+  }
+  p->drawImage(x, y, grey);
+}
+
+bool TImageList::GetBitmap(int index, TBitmap* bitmap) {
+  if (!bitmap || index < 0 || index >= Count()) return false;
+  bitmap->SetImage(m_images[static_cast<size_t>(index)]);
+  return true;
+}
