@@ -10,7 +10,6 @@
 #include <QStyleOptionButton>
 #include <qdrawutil.h>
 #include <algorithm>
-#include <atomic>
 #include <unordered_map>
 
 namespace {
@@ -130,10 +129,18 @@ void TPen::SetStyle(TPenStyle style) {
 // the runs drawn in it. Layout asks for the same runs on every paint and
 // mouse move, so they are measured and shaped once.
 struct TFontEntry {
-  struct Run {
-    int width = -1;       // advance without prefix processing
-    int shownWidth = -1;  // advance as shown: prefixes processed, tabs expanded
+  // A run as shown with mnemonic prefixes processed: "&&" is one ampersand,
+  // a single "&" is hidden and underlines the character after it.
+  struct Prefixed {
+    std::string shown;
+    int width = 0;
+    int underlineLeft = -1, underlineRight = -1;  // x range of the underlined character
     std::unique_ptr<QStaticText> shaped;
+  };
+  struct Run {
+    int width = -1;  // advance of the text as it stands
+    std::unique_ptr<QStaticText> shaped;
+    std::unique_ptr<Prefixed> prefixed;
   };
   struct Hash {
     using is_transparent = void;
@@ -143,12 +150,12 @@ struct TFontEntry {
   TFontEntry(const TFont& f, int dpiX, int dpiY)
       : name(f.Name()), size(f.Size()), style(f.Style()), orientation(f.Orientation()), dpiX(dpiX), dpiY(dpiY),
         font(f.ToQFont()), metrics(font) {
-    // Metrics for the resolution drawn on: scale the point size ourselves.
-    QFont scaled = font;
-    scaled.setPixelSize(std::max(1, MulDiv(size, dpiY, 72)));
-    metrics = QFontMetrics(scaled);
-    font = scaled;
+    // Metrics for the resolution drawn on: the point size is scaled here, so
+    // the same pixel font serves measuring and drawing.
+    font.setPixelSize(std::max(1, MulDiv(size, dpiY, 72)));
+    metrics = QFontMetrics(font);
     height = metrics.height();
+    ascent = metrics.ascent();
   }
 
   bool Matches(const TFont& f, int dx, int dy) const {
@@ -163,30 +170,47 @@ struct TFontEntry {
     return runs.emplace(std::string(text), Run{}).first->second;
   }
 
+  int Advance(std::string_view text) const { return metrics.horizontalAdvance(ToQString(text)); }
+
   int Width(Run& run, std::string_view text) {
-    if (run.width < 0) run.width = metrics.horizontalAdvance(ToQString(text));
+    if (run.width < 0) run.width = Advance(text);
     return run.width;
   }
 
-  int ShownWidth(Run& run, std::string_view text) {
-    if (run.shownWidth < 0) {
-      if (HasChar(text, '&') || HasChar(text, '\t'))
-        run.shownWidth =
-            metrics.size(Qt::TextSingleLine | Qt::TextShowMnemonic | Qt::TextExpandTabs, ToQString(text)).width();
-      else
-        run.shownWidth = Width(run, text);
+  Prefixed& Prefix(Run& run, std::string_view text) {
+    if (!run.prefixed) {
+      auto p = std::make_unique<Prefixed>();
+      size_t underlineAt = std::string::npos;
+      for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '&') {
+          p->shown += text[i];
+        } else if (i + 1 < text.size() && text[i + 1] == '&') {
+          p->shown += '&';
+          ++i;
+        } else if (i + 1 < text.size() && underlineAt == std::string::npos) {
+          underlineAt = p->shown.size();
+        }
+      }
+      p->width = Advance(p->shown);
+      if (underlineAt < p->shown.size()) {
+        size_t len = 1;  // the whole UTF-8 character
+        while (underlineAt + len < p->shown.size() && (p->shown[underlineAt + len] & 0xC0) == 0x80) ++len;
+        p->underlineLeft = Advance(std::string_view(p->shown).substr(0, underlineAt));
+        p->underlineRight = Advance(std::string_view(p->shown).substr(0, underlineAt + len));
+      }
+      run.prefixed = std::move(p);
     }
-    return run.shownWidth;
+    return *run.prefixed;
   }
 
-  const QStaticText& Shaped(Run& run, std::string_view text) {
-    if (!run.shaped) {
-      run.shaped = std::make_unique<QStaticText>(ToQString(text));
-      run.shaped->setTextFormat(Qt::PlainText);
-      run.shaped->setPerformanceHint(QStaticText::AggressiveCaching);
-      run.shaped->prepare(QTransform(), font);
+  const QStaticText& Shape(std::unique_ptr<QStaticText>& slot, std::string_view text) {
+    if (!slot) {
+      slot = std::make_unique<QStaticText>(ToQString(text));
+      slot->setTextFormat(Qt::PlainText);
+      slot->setPerformanceHint(QStaticText::AggressiveCaching);
+      slot->prepare(QTransform(), font);
     }
-    return *run.shaped;
+    return *slot;
   }
 
   static constexpr size_t kMaxRuns = 8192;
@@ -198,6 +222,7 @@ struct TFontEntry {
   QFont font;
   QFontMetrics metrics;
   int height = 0;
+  int ascent = 0;
   std::unordered_map<std::string, Run, Hash, std::equal_to<>> runs;
 };
 
@@ -419,8 +444,11 @@ TRect TCanvas::ClipRect() const {
 
 namespace {
 
-// Text drawn by the generic path: prefixes, tabs, rotation, ellipsis, several lines.
-void DrawGeneric(TCanvas* dc, TFontEntry& fe, const QString& text, const QRect& box, int qtFlags) {
+// Text drawn by the generic path: tabs, rotation, ellipsis, several lines.
+// Rotated text turns about the top-left corner of its cell, which is placed
+// at the bottom-left of the unrotated cell: the text rises from the line it
+// stands on, on the pen's side of it.
+void DrawGeneric(TCanvas* dc, const QString& text, const QRect& box, int qtFlags) {
   QPainter* p = dc->Painter();
   const int tenths = dc->Font()->Orientation();
   if (tenths == 0) {
@@ -428,11 +456,10 @@ void DrawGeneric(TCanvas* dc, TFontEntry& fe, const QString& text, const QRect& 
     return;
   }
   p->save();
-  p->translate(box.left(), box.top());
+  p->translate(box.left(), box.bottom() + 1);
   p->rotate(-tenths / 10.0);
   p->drawText(QRect(0, 0, box.width(), box.height()), qtFlags, text);
   p->restore();
-  (void)fe;
 }
 
 }  // namespace
@@ -462,14 +489,19 @@ int DrawTextEx(HDC dc, std::string_view text, TRect& rect, unsigned flags) {
     p->save();
     if (!(flags & DT_NOCLIP)) p->setClipRect(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), Qt::IntersectClip);
     p->setPen(ToQColor(dc->Font()->Color()));
-    DrawGeneric(dc, fe, qs, QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), qtFlags);
+    DrawGeneric(dc, qs, QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), qtFlags);
     p->restore();
     return bound.height();
   }
 
   TFontEntry::Run& run = fe.Find(text);
-  const bool plain = !prefix && !tabs;
-  int width = (flags & DT_NOPREFIX) && !tabs ? fe.Width(run, text) : fe.ShownWidth(run, text);
+  const bool rotated = dc->Font()->Orientation() != 0;
+  // Prefixed runs are shown without their ampersands; tabs take the generic path.
+  TFontEntry::Prefixed* pre = prefix ? &fe.Prefix(run, text) : nullptr;
+  int width = tabs ? fe.metrics.size(Qt::TextSingleLine | (qtFlags & (Qt::TextShowMnemonic | Qt::TextExpandTabs)),
+                                     ToQString(text)).width()
+              : pre ? pre->width
+                    : fe.Width(run, text);
   const int h = fe.height;
   if (flags & DT_CALCRECT) {
     rect.Right = rect.Left + width;
@@ -498,8 +530,9 @@ int DrawTextEx(HDC dc, std::string_view text, TRect& rect, unsigned flags) {
   else if ((flags & DT_SINGLELINE) && (flags & DT_VCENTER))
     y = rect.Top + (rect.Height() - h) / 2;
 
-  const bool clip = !(flags & DT_NOCLIP) && (x < rect.Left || x + width > rect.Right || y < rect.Top ||
-                                             y + h > rect.Bottom || dc->Font()->Orientation() != 0);
+  // Rotated text leaves its cell by design and is not clipped to it.
+  const bool clip = !(flags & DT_NOCLIP) && !rotated &&
+                    (x < rect.Left || x + width > rect.Right || y < rect.Top || y + h > rect.Bottom);
   if (clip && rect.IsEmpty()) return h;
   QPainter* p = dc->Painter();
   dc->ApplyFont();
@@ -508,16 +541,26 @@ int DrawTextEx(HDC dc, std::string_view text, TRect& rect, unsigned flags) {
     p->setClipRect(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), Qt::IntersectClip);
   }
   TBrush* brush = dc->Brush();
-  if (brush->Style() == bsSolid && brush->Color() != clNone && dc->Font()->Orientation() == 0)
+  if (brush->Style() == bsSolid && brush->Color() != clNone && !rotated)
     p->fillRect(QRect(x, y, width, h), ToQColor(brush->Color()));
   const TColor fc = dc->Font()->Color();
   if (fc != clNone) {
-    p->setPen(ToQColor(fc));
-    if (plain && !elide && dc->Font()->Orientation() == 0)
-      p->drawStaticText(x, y, fe.Shaped(run, text));
-    else
-      DrawGeneric(dc, fe, elide ? elided : ToQString(text), QRect(x, y, std::max(width, 1) + 1, h),
+    const QColor colour = ToQColor(fc);
+    p->setPen(colour);
+    if (tabs || elide || rotated) {
+      DrawGeneric(dc, elide ? elided : ToQString(text), QRect(x, y, std::max(width, 1) + 1, h),
                   qtFlags | Qt::TextSingleLine);
+    } else if (pre) {
+      p->drawStaticText(x, y, fe.Shape(pre->shaped, pre->shown));
+      if (pre->underlineLeft >= 0) {
+        const int thickness = std::max(1, fe.metrics.lineWidth());
+        p->fillRect(QRect(x + pre->underlineLeft, y + fe.ascent + fe.metrics.underlinePos(),
+                          pre->underlineRight - pre->underlineLeft, thickness),
+                    colour);
+      }
+    } else {
+      p->drawStaticText(x, y, fe.Shape(run.shaped, text));
+    }
   }
   if (clip) p->restore();
   return h;

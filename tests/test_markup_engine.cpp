@@ -1,0 +1,428 @@
+#include <gtest/gtest.h>
+
+#include "EngineHarness.h"
+
+namespace {
+
+class Engine : public ::testing::Test {
+ protected:
+  Surface s{400, 300};
+  TCanvas* c = s.Canvas();
+  int lineH = c->TextHeight("gh");
+  TRect bounds{0, 0, 400, 300};
+  DrawResult Draw(const std::string& m, const DrawOptions& o = {}) { return Render(c, m, bounds, o); }
+  DrawResult Measure(const std::string& m, DrawOptions o = {}) {
+    o.measureOnly = true;
+    return Render(c, m, bounds, o);
+  }
+  DrawResult Hit(const std::string& m, int x, int y, DrawOptions o = {}) {
+    o.hitTestOnly = true;
+    o.px = x;
+    o.py = y;
+    return Render(c, m, bounds, o);
+  }
+};
+
+}  // namespace
+
+// ------------------------------------------------------------ the language
+
+TEST_F(Engine, EntitiesLineBreaksAndTheHashRuleInPlainText) {
+  struct {
+    const char* markup;
+    const char* plain;
+  } cases[] = {
+      {"a &amp; b", "a && b"},
+      {"&AMP;", "&&"},
+      {"&amp;amp;", "&&&"},  // the second ampersand starts another entity
+      {"say &quot;hi&quot;", "say \"hi\""},
+      {"&euro;&copy;&reg;&trade;&sect;&para;&permil;", "\u20AC\u00A9\u00AE\u2122\u00A7\u00B6\u2030"},
+      {"&lt;b&gt; stays text", "<b> stays text"},
+      {"&LT; only lower case", "&LT; only lower case"},
+      {"a&nbsp;b", "a b"},
+      {"&unknown; &", "&unknown; &"},
+      {"x<#1>y", "x#1y"},
+      {"x<#1>y<#2>z", "x#1yz"},
+      {"one\r\ntwo", "one\rtwo"},
+      {"one<BR>two", "one\rtwo"},
+      {"ends in <", "ends in "},
+      {"ends in <b", "ends in "},
+      {"cut <font color=\"clRed\" rest", "cut "},
+      {"<b>bold</b> <i>it</i> <u>u</u> <s>s</s>", "bold it u s"},
+      {"<Z>hidden</Z>shown", "hiddenshown"},
+  };
+  for (const auto& k : cases) {
+    EXPECT_EQ(Measure(k.markup).plain, k.plain) << k.markup;
+    EXPECT_EQ(Draw(k.markup).plain, k.plain) << k.markup;
+  }
+}
+
+TEST_F(Engine, TagsAreCaseInsensitiveAndChangeTheMeasuredFont) {
+  struct {
+    const char* markup;
+    TFontStyles style;
+    int size;
+  } cases[] = {
+      {"<b>Hello</B>", fsBold, 10},
+      {"<I>Hello</i>", fsItalic, 10},
+      {"<b><i>Hello</i></b>", {fsBold, fsItalic}, 10},
+      {"<FONT size=\"3\">Hello</FONT>", {}, 12},
+      {"<font size=\"11\">Hello</font>", {}, 11},
+      {"<font size=5>Hello</font>", {}, 16},  // size needs no quotes
+      {"<font size=\"1\">Hello</font>", {}, 8},
+  };
+  for (const auto& k : cases) {
+    EXPECT_EQ(Measure(k.markup).extentX, WidthIn(c, "Hello", k.style, k.size)) << k.markup;
+  }
+  // Closing tags restore the base font even without an opening tag.
+  EXPECT_EQ(Measure("</FONT></b>Hello").extentX, WidthIn(c, "Hello"));
+  // An unbalanced style stays on to the end, across lines.
+  EXPECT_EQ(Measure("<b>x<BR>Hello").extentX, WidthIn(c, "Hello", fsBold));
+}
+
+TEST_F(Engine, ColoursByNameAndNumber) {
+  struct {
+    const char* value;
+    TColor colour;
+  } cases[] = {{"#FF0000", 0x0000FF}, {"#00ff00", 0x00FF00}, {"#0000FF", 0xFF0000}, {"clRed", clRed},
+               {"CLNAVY", clNavy},    {"clHighlight", clHighlight}, {"nosuch", clBlack}, {"#F", 0},
+               {"#12345", 0x003412}, {"#GG0010", 0x100000}};
+  for (const auto& k : cases) EXPECT_EQ(HTMLColor(UpperCase(k.value)), k.colour) << k.value;
+
+  for (const char* m : {"<FONT color=\"clRed\">MMMM</FONT>", "<FONT color=\"#ff0000\">MMMM</FONT>"}) {
+    s.Reset();
+    Draw(m);
+    EXPECT_GT(Count(s.Image(), Near(255, 0, 0, 60)), 20) << m;
+    EXPECT_EQ(Count(s.Image(), Near(0, 0, 0, 60)), 0) << m;
+  }
+}
+
+TEST_F(Engine, AfterAnAnchorTheTextColourIsTheBaseColour) {
+  Draw("<FONT color=\"clRed\">red <a href=\"x\">link</a> MMMM</FONT>");
+  const int start = WidthIn(c, "red link ");
+  const TRect tail(start, 0, start + WidthIn(c, "MMMM") + 2, lineH);
+  EXPECT_GT(Count(s.Image(), Near(0, 0, 0, 60), tail), 20);
+  EXPECT_EQ(Count(s.Image(), Near(255, 0, 0, 60), tail), 0);
+  // The anchor itself is in the parameter colour, underlined.
+  const int a = WidthIn(c, "red ");
+  EXPECT_GT(Count(s.Image(), Near(0, 0, 255, 60), TRect(a, 0, a + WidthIn(c, "link"), lineH)), 10);
+}
+
+TEST_F(Engine, SelectedItemsKeepTheirColours) {
+  DrawOptions o;
+  o.selected = true;
+  Draw("<a href=\"x\">MMMM</a> <FONT color=\"clRed\">MMMM</FONT>", o);
+  EXPECT_EQ(Count(s.Image(), Near(0, 0, 255, 60)), 0);
+  EXPECT_EQ(Count(s.Image(), Near(255, 0, 0, 60)), 0);
+}
+
+// ------------------------------------------------------------ line layout
+
+TEST_F(Engine, ExtentsOfEmptyAndSimpleMarkup) {
+  DrawResult empty = Draw("");
+  EXPECT_EQ(empty.extentX, 0);
+  EXPECT_EQ(empty.extentY, lineH);
+  EXPECT_EQ(empty.plain, "");
+  EXPECT_FALSE(empty.result);
+  EXPECT_EQ(Measure("abc ").extentX, c->TextWidth("abc")) << "trailing blank excluded";
+  EXPECT_EQ(Measure("abc").extentY, lineH);
+  EXPECT_EQ(Measure("a<BR>b<BR>c").extentY, 3 * lineH);
+  DrawOptions spaced;
+  spaced.lineSpacing = 3;
+  EXPECT_EQ(Measure("a<BR>b<BR>c", spaced).extentY, 3 * lineH + 9);
+  EXPECT_EQ(Measure("a&amp;b").extentX, c->TextWidth("a&b")) << "the ampersand measured as shown";
+}
+
+TEST_F(Engine, WordWrapBreaksAtBlanksAndKeepsLongWords) {
+  bounds = TRect(0, 0, c->TextWidth("alpha beta ") + 1 + 2, 300);  // a run takes its blank along
+  DrawResult r = Measure("alpha beta gamma");
+  EXPECT_EQ(r.extentY, 2 * lineH);
+  EXPECT_EQ(r.extentX, c->TextWidth("alpha beta"));
+  EXPECT_EQ(r.plain, "alpha beta gamma") << "no run is repeated at a break";
+  // A word wider than the whole line stays on its own line and is cut at the right edge.
+  bounds = TRect(0, 0, 40, 300);
+  r = Draw("Incomprehensibilities x");
+  EXPECT_EQ(r.extentY, 2 * lineH);
+  EXPECT_EQ(r.extentX, c->TextWidth("Incomprehensibilities"));
+  EXPECT_LE(InkBox(s.Image(), IsNotWhite).Right, 40);
+}
+
+TEST_F(Engine, WithoutWrapTheOverflowingRunEndsTheMarkup) {
+  DrawOptions o;
+  o.wordWrap = false;
+  DrawResult r = Measure("first<BR>second", o);
+  EXPECT_EQ(r.extentY, 2 * lineH);
+  bounds = TRect(0, 0, 60, 300);
+  r = Draw("A first line that overflows<BR>second", o);
+  EXPECT_EQ(r.extentY, lineH);
+  EXPECT_EQ(r.plain, "A first line that overflows");
+  EXPECT_LE(InkBox(s.Image(), IsNotWhite).Right, 60) << "shortened with an ellipsis";
+}
+
+TEST_F(Engine, AlignmentOfLinesAndParagraphs) {
+  const int w = c->TextWidth("Hello");
+  Draw("<P align=\"right\">Hello");
+  EXPECT_NEAR(InkBox(s.Image(), IsDark).Right, 400, 3);
+  s.Reset();
+  Draw("Hello<P align=\"center\"><BR>Hello");  // the tag centres its own line and later ones
+  const TRect top = InkBox(s.Image(), IsDark, TRect(0, 0, 400, lineH));
+  const TRect bottom = InkBox(s.Image(), IsDark, TRect(0, lineH, 400, 2 * lineH));
+  EXPECT_NEAR(top.Left, 1 + (399 - w) / 2, 2);
+  EXPECT_NEAR(bottom.Left, top.Left, 1);
+  // Wider than the bounds: right alignment keeps the left edge.
+  s.Reset();
+  bounds = TRect(0, 0, w / 2, 300);
+  Draw("<P align=\"right\">Hello");
+  EXPECT_LE(InkBox(s.Image(), IsDark).Left, 2);
+  // Indent shifts every later line.
+  s.Reset();
+  bounds = TRect(0, 0, 400, 300);
+  Draw("<P indent=\"30\">Hello<BR>Hello");
+  EXPECT_NEAR(InkBox(s.Image(), IsDark, TRect(0, lineH, 400, 2 * lineH)).Left, 31, 2);
+}
+
+TEST_F(Engine, SubscriptAndSuperscriptGrowTheLineBox) {
+  const int extra = lineH / 4;
+  EXPECT_EQ(Measure("H<SUB>2</SUB>O").extentY, lineH + extra);
+  EXPECT_EQ(Measure("x<SUP>2</SUP>").extentY, lineH + extra);
+  EXPECT_EQ(Measure("x<SUP>2</SUP>y<SUB>3</SUB>").extentY, lineH + 2 * extra);
+  // Both are off again on the next line.
+  EXPECT_EQ(Measure("x<SUP>2<BR>y").extentY, lineH + extra + lineH);
+}
+
+TEST_F(Engine, ListsIndentAndBreakAtASecondItem) {
+  DrawResult r = Measure("<UL><LI>one<LI>two</UL>");
+  EXPECT_EQ(r.extentY, 2 * lineH);
+  EXPECT_EQ(r.extentX, 12 + c->TextWidth("one"));
+  EXPECT_EQ(Measure("<UL><UL><LI>x</UL></UL>").extentX, 24 + c->TextWidth("x"));
+  Draw("<UL><LI>MMMM</UL>");
+  // A bullet sits in the 12 pixels before the item text.
+  EXPECT_GT(Count(s.Image(), IsDark, TRect(1, 0, 13, lineH)), 3);
+  EXPECT_GE(InkBox(s.Image(), IsDark, TRect(13, 0, 400, lineH)).Left, 13);
+}
+
+TEST_F(Engine, IndentTagHiddenTextAndRotation) {
+  EXPECT_EQ(Measure("a<IND x=\"100\">b").extentX, 100 + c->TextWidth("b"));
+  EXPECT_EQ(Measure("abcdefghijklmnop<IND x=\"5\">b").extentX, c->TextWidth("abcdefghijklmnopb")) << "never moves back";
+  EXPECT_EQ(Measure("a<Z>hidden text</Z>b").extentX, c->TextWidth("a") + c->TextWidth("b"));
+  bounds = TRect(0, 100, 400, 300);
+  Draw("<R a=\"90\">Rotated</R>");
+  const TRect ink = InkBox(s.Image(), IsDark);
+  EXPECT_GT(ink.Height(), ink.Width()) << "drawn upwards";
+}
+
+TEST_F(Engine, ParagraphBandsGradientsAndRules) {
+  Draw("<P bgcolor=\"#FF0000\">band</P>plain");
+  EXPECT_EQ(c->Pixels(300, 2), clRed);
+  EXPECT_EQ(c->Pixels(398, 2), clRed) << "full width";
+  EXPECT_EQ(c->Pixels(398, lineH + 2), clWhite) << "ends with </P>";
+  s.Reset();
+  // "BGCOLOR" is found inside "BGCOLORTO" first: both ends are blue.
+  Draw("<P bgcolorto=\"#0000FF\" bgcolor=\"#FF0000\">x</P>");
+  EXPECT_EQ(c->Pixels(2, 2), clBlue);
+  EXPECT_EQ(c->Pixels(398, 2), clBlue);
+  s.Reset();
+  Draw("<P bgcolor=\"#000000\" bgcolorto=\"#FFFFFF\">x</P>");
+  EXPECT_LT(GetRValue(c->Pixels(2, 2)), 16);
+  EXPECT_GT(GetRValue(c->Pixels(397, 2)), 235);
+  EXPECT_NEAR(GetRValue(c->Pixels(200, 2)), 128, 12);
+  s.Reset();
+  Draw("above<HR>below");
+  EXPECT_EQ(Count(s.Image(), IsDark, TRect(0, lineH + 1, 400, lineH + 2)), 399);
+}
+
+TEST_F(Engine, DrawingOnlyEffects) {
+  // Shadow, error zigzag, highlight, body colour and blink.
+  DrawOptions o;
+  o.shadowColor = clLime;
+  o.shadowOffset = 2;
+  Draw("<SHAD>MMMM</SHAD>", o);
+  EXPECT_GT(Count(s.Image(), Near(0, 255, 0, 60)), 10);
+  s.Reset();
+  Draw("<E>MMMM</E> MMMM");
+  const TRect red = InkBox(s.Image(), Near(255, 0, 0, 60));
+  EXPECT_GE(red.Top, lineH - 3);
+  EXPECT_LE(red.Right, c->TextWidth("MMMM") + 3) << "only under the marked run";
+  s.Reset();
+  Draw("<HI>MMMM</HI>");
+  EXPECT_GT(Count(s.Image(), [](QRgb p) { return FromQColor(QColor(p)) == ColorToRGB(clHighlight); }), 50);
+  s.Reset();
+  Draw("<BODY bgcolor=\"clYellow\">text");
+  EXPECT_EQ(c->Pixels(300, 200), clYellow);
+  s.Reset();
+  o = {};
+  o.blinkOn = false;
+  Draw("<BLINK>MMMM</BLINK>", o);
+  EXPECT_EQ(Count(s.Image(), IsNotWhite), 0) << "drawn in the background colour";
+  s.Reset();
+  Draw("<BLINK>MMMM</BLINK>");
+  EXPECT_GT(Count(s.Image(), IsDark), 20);
+}
+
+TEST_F(Engine, RestoresTheCanvasAndRepeatsExactly) {
+  c->Brush()->SetColor(clWhite);
+  c->Font()->SetColor(clBlack);
+  const std::string m = "<b><FONT face=\"DejaVu Serif\" size=\"5\" color=\"clRed\" bgcolor=\"clYellow\">x<a href=\"a\">y";
+  Draw(m);
+  EXPECT_EQ(c->Font()->Name(), "DejaVu Sans");
+  EXPECT_EQ(c->Font()->Size(), 10);
+  EXPECT_EQ(c->Font()->Style(), TFontStyles());
+  EXPECT_EQ(c->Font()->Color(), clBlack);
+  EXPECT_EQ(c->Brush()->Color(), clWhite);
+  EXPECT_EQ(c->Brush()->Style(), bsSolid);
+  const QImage first = s.Image().copy();
+  s.Reset();
+  Draw(m);
+  EXPECT_EQ(s.Image(), first) << "nothing is kept between calls";
+}
+
+// ------------------------------------------------------------ anchors
+
+TEST_F(Engine, AnchorIdentityCountAndHoverColours) {
+  DrawResult r = Draw("<A class=\"EDIT\" href=\"x\">v</A> and <a href=\"y\">w</a>");
+  EXPECT_EQ(r.anchors, 2);
+  DrawOptions o;
+  o.focus = 0;
+  EXPECT_EQ(Draw("<A class=\"EDIT\" href=\"x\">v</A>", o).focused, "EDIT") << "the first quoted value";
+
+  s.Reset();
+  o = {};
+  o.hoverTracking = true;
+  o.hover = 2;
+  o.hoverColor = clYellow;
+  o.hoverFontColor = clRed;
+  Draw("<a href=\"1\">MMMM</a> <a href=\"2\">MMMM</a> <a href=\"3\">MMMM</a>", o);
+  const int w = c->TextWidth("MMMM"), sp = c->TextWidth(" ");
+  const TRect first(1, 0, 1 + w, lineH), second(1 + w + sp, 0, 1 + 2 * w + sp, lineH),
+      third(1 + 2 * (w + sp), 0, 1 + 3 * w + 2 * sp, lineH);
+  EXPECT_GT(Count(s.Image(), Near(255, 255, 0, 0), second), 50);
+  EXPECT_GT(Count(s.Image(), Near(255, 0, 0, 60), second), 10);
+  for (TRect other : {first, third}) {
+    EXPECT_EQ(Count(s.Image(), Near(255, 255, 0, 0), other), 0);
+    EXPECT_GT(Count(s.Image(), Near(0, 0, 255, 60), other), 10);
+  }
+  // Without tracking every anchor is hovered.
+  s.Reset();
+  o.hoverTracking = false;
+  Draw("<a href=\"1\">MMMM</a> <a href=\"2\">MMMM</a>", o);
+  EXPECT_GT(Count(s.Image(), Near(255, 255, 0, 0), first), 50);
+  EXPECT_GT(Count(s.Image(), Near(255, 255, 0, 0), second), 50);
+}
+
+TEST_F(Engine, FocusFrameAroundTheFocusedAnchor) {
+  DrawOptions o;
+  o.focus = 0;
+  o.paramColor = clRed;  // antialiased red never gives the frame's grey
+  c->Font()->SetColor(clRed);
+  const std::string m = "<a href=\"a\">focus</a> other";
+  DrawResult r = Draw(m, o);
+  EXPECT_EQ(r.focused, "a");
+  const TRect grey = InkBox(s.Image(), Near(128, 128, 128, 0));
+  EXPECT_EQ(grey.Left, 0);
+  // One pixel wider on each side; the outline leaves out its right edge.
+  EXPECT_EQ(grey.Right, 1 + c->TextWidth("focus") + 1);
+  EXPECT_EQ(grey.Bottom, lineH);
+  EXPECT_EQ(grey.Height(), lineH);
+
+  // A wrapped focused anchor gets a dotted frame on its first line.
+  s.Reset();
+  bounds = TRect(0, 5, c->TextWidth("word focused ") + 4, 300);
+  Draw("word <a href=\"a\">focused anchor text</a>", o);
+  const int frameLeft = c->TextWidth("word ");
+  EXPECT_GT(Count(s.Image(), IsDark, TRect(frameLeft, 4, bounds.Right, 5)), 3) << "dotted top edge";
+  EXPECT_EQ(Count(s.Image(), IsDark, TRect(0, 4, frameLeft - 1, 5)), 0);
+  EXPECT_GT(Count(s.Image(), Near(128, 128, 128, 0), TRect(0, 5 + lineH, bounds.Right, 5 + 3 * lineH)), 10)
+      << "the grey frame closes on the last line";
+}
+
+TEST_F(Engine, HitTestOnAnAnchorReportsItAndItsRectangle) {
+  const std::string m = "Go to <a href=\"target\">the place</a> now";
+  const int left = 1 + c->TextWidth("Go to ");
+  const int right = left + c->TextWidth("the place");
+  DrawResult r = Hit(m, right - 3, lineH / 2);
+  EXPECT_TRUE(r.result);
+  EXPECT_EQ(r.hitAnchor, "target");
+  EXPECT_EQ(r.anchorRect, TRect(left, 0, right, lineH));
+  EXPECT_EQ(r.rectIndex, 1);
+  EXPECT_EQ(r.anchors, 1);
+
+  DrawResult miss = Hit(m, 3, lineH / 2);
+  EXPECT_FALSE(miss.result);
+  EXPECT_EQ(miss.hitAnchor, "(unchanged)");
+  EXPECT_FALSE(Hit(m, right - 3, lineH + 5).result) << "below the text";
+
+  // Measuring finds the anchor too but never reports a hit.
+  DrawOptions o;
+  o.px = right - 3;
+  o.py = lineH / 2;
+  DrawResult measured = Measure(m, o);
+  EXPECT_FALSE(measured.result);
+  EXPECT_EQ(measured.hitAnchor, "target");
+
+  // Painting does not hit-test text.
+  EXPECT_FALSE(Draw(m, o).result);
+}
+
+TEST_F(Engine, HitTestFollowsAlignmentAndWrappedAnchors) {
+  const int w = c->TextWidth("centred");
+  const int left = 1 + (399 - w) / 2;
+  DrawResult r = Hit("<P align=\"center\"><a href=\"c\">centred</a>", left + w / 2, lineH / 2);
+  EXPECT_TRUE(r.result);
+  EXPECT_EQ(r.anchorRect.Left, left);
+
+  bounds = TRect(0, 0, c->TextWidth("start of wrapped ") + 3, 300);
+  const std::string m = "start of <a href=\"w\">wrapped anchor</a> end";
+  r = Hit(m, 1 + c->TextWidth("anch"), lineH + lineH / 2);
+  EXPECT_TRUE(r.result);
+  EXPECT_EQ(r.hitAnchor, "w");
+  // The rectangle of a wrapped anchor starts at the left of the line where it ends.
+  EXPECT_EQ(r.anchorRect, TRect(1, lineH, 1 + c->TextWidth("anchor"), 2 * lineH));
+
+  // The rectangle of any anchor by number.
+  DrawOptions o;
+  o.wantAnchorRect = true;
+  o.focus = 2;
+  r = Hit("<a href=\"1\">one</a> <a href=\"2\">two</a>", -100, -100, o);
+  EXPECT_FALSE(r.result);
+  EXPECT_EQ(r.rectIndex, 2);
+  EXPECT_EQ(r.anchorRect.Left, 1 + c->TextWidth("one "));
+  EXPECT_EQ(r.anchorRect.Right, 1 + c->TextWidth("one two"));
+}
+
+TEST_F(Engine, MalformedInputEndsWithADefinedResult) {
+  const std::string big(5000, 'x');
+  const char* cases[] = {
+      "<",
+      "<<<<",
+      "a<b",
+      "</",
+      "</A",
+      "<a href=\"unterminated>text",
+      "<a>no quotes</a>",
+      "<font size=\"99999999999999999999\">huge</font>",
+      "<font size=\"0\">zero</font>",
+      "<P indent=\"2147483648\">far</P>",
+      "<IND x=\"99999999999\">x",
+      "<IND x=\"-5\">x",
+      "<R a=\"-99999999999\">r</R>",
+      "\xFF\xFE\x80 invalid \xC3",
+      "&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;amp;amp;amp;",
+      "<UL><UL><UL></UL></UL></UL></UL></UL><LI>x",
+      "<SUB><SUP><SUB>x",
+      "<P bgcolor=\"\">empty</P>",
+      "<BODY bgcolor=\"\">",
+      "<FONT color=\"#\">x",
+  };
+  for (const char* m : cases) {
+    for (bool wrap : {true, false}) {
+      DrawOptions o;
+      o.wordWrap = wrap;
+      DrawResult d = Draw(m, o);
+      EXPECT_GE(d.extentY, lineH) << m;
+      Measure(m, o);
+      Hit(m, 5, 5, o);
+    }
+  }
+  DrawResult longWord = Measure(big);
+  EXPECT_EQ(longWord.plain, big);
+}
