@@ -253,7 +253,7 @@ struct Engine {
   void LayoutLine(size_t& pos, size_t& end, const TRect& r, Pass pass);
   // Applies the tag at s[pos]; sets lineEnded/objectWrap as the tag asks.
   void ApplyTag(size_t pos, size_t end, const TRect& r, Pass pass);
-  void DrawRun(std::string_view run, const TRect& r);
+  void DrawRun(std::string_view run, int width, const TRect& r);
   void DrawZigzag(int left, int right);
   void AnchorStart(std::string_view tag, const TRect& r, bool drawing);
   void AnchorEnd(const TRect& r, bool drawing);
@@ -420,7 +420,7 @@ void Engine::LayoutLine(size_t& pos, size_t& end, const TRect& r, Pass pass) {
               pendingAnchorRect = true;
             }
           }
-          if (drawing) DrawRun(run, r);
+          if (drawing) DrawRun(run, w, r);
           if (pass == Pass::Measure) {
             plainText.append(run);
             if (!fits) end = runEnd;  // without word wrap the overflowing run ends the markup
@@ -464,7 +464,7 @@ void Engine::LayoutLine(size_t& pos, size_t& end, const TRect& r, Pass pass) {
   }
 }
 
-void Engine::DrawRun(std::string_view run, const TRect& r) {
+void Engine::DrawRun(std::string_view run, int width, const TRect& r) {
   TRect pen(penX, r.Top, r.Right, workingBottom);
   if (sup) pen.Bottom -= supExtra;
   if (sub) pen.Bottom += subExtra;
@@ -481,11 +481,10 @@ void Engine::DrawRun(std::string_view run, const TRect& r) {
     cv->Font()->SetColor(colour);
   }
   DrawTextEx(cv, run, pen, textFlags);
-  TRect calc = pen;
-  DrawTextEx(cv, run, calc, textFlags | DT_CALCRECT);
+  const int right = pen.Left + width;  // where the text ends, as DT_CALCRECT reports it
   if (inAnchor && anchorCount == focusIndex + 1) focusedAnchor = anchorId;
-  if (errUnderline) DrawZigzag(pen.Left, calc.Right);
-  penX = calc.Right;
+  if (errUnderline) DrawZigzag(pen.Left, right);
+  penX = right;
 }
 
 void Engine::DrawZigzag(int left, int right) {

@@ -166,9 +166,16 @@ struct TFontEntry {
   Run& Find(std::string_view text) {
     auto it = runs.find(text);
     if (it != runs.end()) return it->second;
-    if (runs.size() >= kMaxRuns) runs.clear();
+    if (++TotalRuns() > kMaxRuns) ForgetAllRuns();
     return runs.emplace(std::string(text), Run{}).first->second;
   }
+
+  // Runs kept over all fonts; past the budget every font forgets its runs.
+  static size_t& TotalRuns() {
+    static size_t total = 0;
+    return total;
+  }
+  static void ForgetAllRuns();
 
   int Advance(std::string_view text) const { return metrics.horizontalAdvance(ToQString(text)); }
 
@@ -213,7 +220,7 @@ struct TFontEntry {
     return *slot;
   }
 
-  static constexpr size_t kMaxRuns = 8192;
+  static constexpr size_t kMaxRuns = 16384;
   std::string name;
   int size;
   TFontStyles style;
@@ -227,19 +234,33 @@ struct TFontEntry {
 };
 
 namespace {
-std::shared_ptr<TFontEntry> LookupFont(const TFont& f, int dpiX, int dpiY) {
+std::unordered_map<std::string, std::shared_ptr<TFontEntry>>& Registry() {
   static std::unordered_map<std::string, std::shared_ptr<TFontEntry>> registry;
+  return registry;
+}
+
+std::shared_ptr<TFontEntry> LookupFont(const TFont& f, int dpiX, int dpiY) {
+  auto& registry = Registry();
   std::string key = UpperCase(f.Name());
   key += '|' + std::to_string(f.Size()) + '|' + std::to_string(f.Style().Bits()) + '|' +
          std::to_string(f.Orientation()) + '|' + std::to_string(dpiX) + '|' + std::to_string(dpiY);
   auto it = registry.find(key);
   if (it != registry.end()) return it->second;
-  if (registry.size() >= 512) registry.clear();  // entries still in use live on in their canvases
+  if (registry.size() >= 256) {
+    // Entries still in use live on in their canvases.
+    for (auto& [k, e] : registry) TFontEntry::TotalRuns() -= e->runs.size();
+    registry.clear();
+  }
   auto entry = std::make_shared<TFontEntry>(f, dpiX, dpiY);
   registry.emplace(std::move(key), entry);
   return entry;
 }
 }  // namespace
+
+void TFontEntry::ForgetAllRuns() {
+  for (auto& [key, entry] : Registry()) entry->runs.clear();
+  TotalRuns() = 1;
+}
 
 // -------------------------------------------------------------------- TCanvas
 
@@ -254,6 +275,7 @@ QPainter* TCanvas::Painter() {
     m_painter = new QPainter(m_device);
     m_ownsPainter = true;
     m_painterFont = nullptr;
+    m_textPenValid = false;
     if (m_hasClip) m_painter->setClipRect(QRect(m_clip.Left, m_clip.Top, m_clip.Width(), m_clip.Height()));
   }
   return m_painter;
@@ -267,6 +289,7 @@ void TCanvas::Release() {
     m_ownsPainter = false;
   }
   m_painterFont = nullptr;
+  m_textPenValid = false;
 }
 
 int TCanvas::PixelsPerInchX() const { return m_device ? m_device->logicalDpiX() : 96; }
@@ -290,7 +313,15 @@ void TCanvas::ApplyFont() {
   }
 }
 
+void TCanvas::SetTextPen(TColor color) {
+  if (m_textPenValid && m_textPen == color) return;
+  Painter()->setPen(ToQColor(color));
+  m_textPen = color;
+  m_textPenValid = true;
+}
+
 void TCanvas::ApplyPen() {
+  m_textPenValid = false;
   QPainter* p = Painter();
   if (m_pen.Style() == psClear || m_pen.Color() == clNone) {
     p->setPen(Qt::NoPen);
@@ -323,9 +354,11 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
   if (bottom < top) std::swap(top, bottom);
   if (right == left || bottom == top) return;
   QPainter* p = Painter();
-  if (m_brush.Style() == bsSolid && m_brush.Color() != clNone)
-    p->fillRect(QRect(left, top, right - left, bottom - top), ToQColor(m_brush.Color()));
-  if (m_pen.Style() != psClear && m_pen.Color() != clNone) {
+  const bool filled = m_brush.Style() == bsSolid && m_brush.Color() != clNone;
+  if (filled) p->fillRect(QRect(left, top, right - left, bottom - top), ToQColor(m_brush.Color()));
+  // An outline in the fill's own colour adds nothing (bands and gradients).
+  const bool outlineShows = !(filled && m_pen.Color() == m_brush.Color() && m_pen.Style() == psSolid);
+  if (outlineShows && m_pen.Style() != psClear && m_pen.Color() != clNone) {
     ApplyPen();
     p->setBrush(Qt::NoBrush);
     const int w = std::max(1, m_pen.Width());
@@ -401,6 +434,7 @@ void TCanvas::DrawFocusRect(const TRect& r) {
   p->drawPoints(points);
   p->restore();
   m_painterFont = nullptr;
+  m_textPenValid = false;
 }
 
 void TCanvas::Draw(int x, int y, TGraphic* graphic) {
@@ -486,9 +520,9 @@ int DrawTextEx(HDC dc, std::string_view text, TRect& rect, unsigned flags) {
     if (flags & DT_RIGHT) qtFlags = (qtFlags & ~Qt::AlignLeft) | Qt::AlignRight;
     QPainter* p = dc->Painter();
     dc->ApplyFont();
+    dc->SetTextPen(dc->Font()->Color());
     p->save();
     if (!(flags & DT_NOCLIP)) p->setClipRect(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), Qt::IntersectClip);
-    p->setPen(ToQColor(dc->Font()->Color()));
     DrawGeneric(dc, qs, QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), qtFlags);
     p->restore();
     return bound.height();
@@ -536,6 +570,8 @@ int DrawTextEx(HDC dc, std::string_view text, TRect& rect, unsigned flags) {
   if (clip && rect.IsEmpty()) return h;
   QPainter* p = dc->Painter();
   dc->ApplyFont();
+  const TColor fc = dc->Font()->Color();
+  if (fc != clNone) dc->SetTextPen(fc);  // before any save, so a restore keeps it
   if (clip) {
     p->save();
     p->setClipRect(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), Qt::IntersectClip);
@@ -543,10 +579,8 @@ int DrawTextEx(HDC dc, std::string_view text, TRect& rect, unsigned flags) {
   TBrush* brush = dc->Brush();
   if (brush->Style() == bsSolid && brush->Color() != clNone && !rotated)
     p->fillRect(QRect(x, y, width, h), ToQColor(brush->Color()));
-  const TColor fc = dc->Font()->Color();
   if (fc != clNone) {
     const QColor colour = ToQColor(fc);
-    p->setPen(colour);
     if (tabs || elide || rotated) {
       DrawGeneric(dc, elide ? elided : ToQString(text), QRect(x, y, std::max(width, 1) + 1, h),
                   qtFlags | Qt::TextSingleLine);

@@ -187,6 +187,8 @@ class TCanvas : public TObject {
   // Makes the painter use the current font (for the text routines).
   void ApplyFont();
   void ApplyPen();
+  // Sets the painter's pen for text, skipping the call when it has that colour.
+  void SetTextPen(TColor color);
 
  private:
   QPaintDevice* m_device = nullptr;
@@ -199,6 +201,8 @@ class TCanvas : public TObject {
   std::shared_ptr<TFontEntry> m_fontEntry;
   unsigned m_fontEntryVersion = ~0u;
   TFontEntry* m_painterFont = nullptr;
+  TColor m_textPen = clNone;
+  bool m_textPenValid = false;
   bool m_hasClip = false;
   TRect m_clip;
 };

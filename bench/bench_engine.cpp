@@ -1,0 +1,148 @@
+// Speed of the markup engine against the peers a Qt developer would use,
+// measured interleaved in one run. Prints times and ratios:
+//   (a) HTMLDrawEx drawing the reference markup into a 600 x 800 bitmap
+//   (b) QTextDocument: setHtml + layout + drawContents on every call
+//   (c) QTextDocument kept, only drawn
+//   (d) floor: the text runs shaped once (QStaticText) and drawn at their positions
+//   hit: HTMLDrawEx hit-testing the same markup
+//   scaling: measuring a 100 KB markup against a 10 KB one
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QFile>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QStaticText>
+#include <QTextDocument>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "markup/ParHTML.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct EngineCall {
+  EngineCall(TCanvas* c, TRect b) : canvas(c), bounds(b) {}
+  TCanvas* canvas;
+  TRect bounds;
+  std::string hit, plain, focused, id, value, type;
+  int ex = 0, ey = 0, anchors = 0, rectIndex = -1;
+  TRect anchorRect, controlRect;
+  bool operator()(const std::string& m, bool hitOnly, bool measure, int x, int y) {
+    return HTMLDrawEx(canvas, m, bounds, nullptr, x, y, 0, 2, 1, hitOnly, measure, false, false, true, true, true,
+                      false, false, 1.0, clBlue, clNone, clRed, clGray, hit, plain, focused, ex, ey, anchors,
+                      rectIndex, anchorRect, controlRect, id, value, type, nullptr, nullptr, nullptr, 0);
+  }
+};
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Microseconds per call of f, as the median of rounds of n calls.
+struct Timer {
+  std::vector<double> samples;
+  void Run(int n, const std::function<void()>& f) {
+    const auto t0 = Clock::now();
+    for (int i = 0; i < n; ++i) f();
+    samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / n);
+  }
+  double Us() const { return Median(samples); }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  const char* path = argc > 1 ? argv[1] : PARAM_REFERENCE_MARKUP;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    std::fprintf(stderr, "cannot read %s\n", path);
+    return 1;
+  }
+  const std::string markup = file.readAll().toStdString();
+  const QString html = QString::fromStdString(markup);
+
+  TBitmap bitmap(600, 800);
+  TCanvas* canvas = bitmap.Canvas();
+  canvas->Font()->SetName("DejaVu Sans");
+  canvas->Font()->SetSize(10);
+  canvas->Font()->SetColor(clBlack);
+  canvas->Brush()->SetColor(clWhite);
+  EngineCall call{canvas, TRect(0, 0, 600, 800)};
+  QPainter* painter = canvas->Painter();
+  const QFont font("DejaVu Sans", 10);
+
+  // Peers.
+  QTextDocument kept;
+  kept.setDefaultFont(font);
+  kept.setTextWidth(600);
+  kept.setHtml(html);
+  // The floor: words of the plain text, shaped once, laid out greedily.
+  call(markup, false, true, 0, 0);
+  std::vector<QStaticText> words;
+  std::vector<QPointF> positions;
+  {
+    const QFontMetrics fm(font);
+    int x = 0, y = 0;
+    QString plain = QString::fromStdString(call.plain);
+    for (const QString& w : plain.split(QRegularExpression("[ \r]"), Qt::SkipEmptyParts)) {
+      QStaticText st(w + ' ');
+      st.setTextFormat(Qt::PlainText);
+      st.prepare(QTransform(), font);
+      const int width = fm.horizontalAdvance(w + ' ');
+      if (x + width > 600) {
+        x = 0;
+        y += fm.height();
+      }
+      words.push_back(st);
+      positions.emplace_back(x, y);
+      x += width;
+    }
+  }
+  // Scaling inputs: the reference markup repeated to about 10 KB and 100 KB.
+  std::string small, large;
+  while (small.size() < 10 * 1024) small += markup;
+  while (large.size() < 100 * 1024) large += markup;
+  EngineCall tall{canvas, TRect(0, 0, 600, 1 << 28)};
+
+  Timer a, b, c, d, hit, s10, s100;
+  const int rounds = 15;
+  for (int r = 0; r < rounds; ++r) {
+    a.Run(40, [&] { call(markup, false, false, 300, 40); });
+    b.Run(10, [&] {
+      QTextDocument doc;
+      doc.setDefaultFont(font);
+      doc.setTextWidth(600);
+      doc.setHtml(html);
+      doc.drawContents(painter);
+    });
+    c.Run(40, [&] { kept.drawContents(painter); });
+    d.Run(40, [&] {
+      painter->setFont(font);
+      for (size_t i = 0; i < words.size(); ++i) painter->drawStaticText(positions[i], words[i]);
+    });
+    hit.Run(40, [&] { call(markup, true, false, 300, 40); });
+    s10.Run(5, [&] { tall(small, false, true, 0, 0); });
+    s100.Run(1, [&] { tall(large, false, true, 0, 0); });
+  }
+  std::printf("runs in the floor: %zu\n", words.size());
+  std::printf("(a) HTMLDrawEx draw             %8.1f us\n", a.Us());
+  std::printf("(b) QTextDocument parse+draw    %8.1f us\n", b.Us());
+  std::printf("(c) QTextDocument draw only     %8.1f us\n", c.Us());
+  std::printf("(d) QStaticText floor           %8.1f us\n", d.Us());
+  std::printf("    HTMLDrawEx hit test         %8.1f us\n", hit.Us());
+  std::printf("    measure 10 KB / 100 KB      %8.1f / %.1f us\n", s10.Us(), s100.Us());
+  std::printf("ratio (b)/(a) = %.2f  (goal >= 2)\n", b.Us() / a.Us());
+  std::printf("ratio (a)/(d) = %.2f  (goal <= 2)\n", a.Us() / d.Us());
+  std::printf("ratio hit/(a) = %.2f  (goal <= 0.5)\n", hit.Us() / a.Us());
+  std::printf("ratio 100KB/10KB = %.2f  (goal <= 12)\n", s100.Us() / s10.Us());
+  return 0;
+}
