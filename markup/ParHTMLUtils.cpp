@@ -192,11 +192,27 @@ std::string HTMLPrep(const std::string& Text) {
 }
 
 std::string InvHTMLPrep(const std::string& Text) {
-  // Four passes in this order, as stored values rely on it.
-  std::string s = ReplaceAll(Text, "&lt;", "<", false);
-  s = ReplaceAll(s, "&gt;", ">", false);
-  s = ReplaceAll(s, "&amp;", "&", false);
-  return ReplaceAll(s, "&quot;", "\"", false);
+  // One pass, left to right, so that every text HTMLPrep wrote comes back as
+  // it was: "&amp;quot;" is the text "&quot;", not a double quote.
+  static const std::pair<std::string_view, char> kEntities[] = {
+      {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}};
+  std::string out;
+  out.reserve(Text.size());
+  const std::string_view s(Text);
+  for (size_t i = 0; i < s.size();) {
+    bool replaced = false;
+    if (s[i] == '&') {
+      for (const auto& [name, c] : kEntities)
+        if (s.substr(i, name.size()) == name) {
+          out += c;
+          i += name.size();
+          replaced = true;
+          break;
+        }
+    }
+    if (!replaced) out += s[i++];
+  }
+  return out;
 }
 
 std::string HTMLStrip(const std::string& Markup) {

@@ -97,9 +97,11 @@ TEST(ControlValue, ReadAndRewriteByExactId) {
 TEST(Escaping, PrepAndInversePrep) {
   EXPECT_EQ(HTMLPrep("a<b & \"c\""), "a&lt;b &amp; &quot;c&quot;");
   EXPECT_EQ(InvHTMLPrep("a&lt;b &amp; &quot;c&quot;"), "a<b & \"c\"");
-  for (const char* s : {"", "plain", "&&", "<<>>", "&amp;", "\"&lt;\""}) EXPECT_EQ(InvHTMLPrep(HTMLPrep(s)), s) << s;
+  for (const char* s : {"", "plain", "&&", "<<>>", "&amp;", "\"&lt;\"", "&quot;"}) EXPECT_EQ(InvHTMLPrep(HTMLPrep(s)), s) << s;
   EXPECT_EQ(InvHTMLPrep("&LT;"), "&LT;") << "case counts";
-  EXPECT_EQ(InvHTMLPrep("&amp;quot;"), "\"") << "the passes run in order";
+  // Each entity is decoded once: a typed "&quot;" survives a round trip.
+  EXPECT_EQ(InvHTMLPrep("&amp;quot;"), "&quot;");
+  EXPECT_EQ(InvHTMLPrep(HTMLPrep("&quot; &amp;lt;")), "&quot; &amp;lt;");
 }
 
 TEST(Strip, RemovesTagsAndBreaksLines) {
