@@ -10,13 +10,25 @@
 
 #include "markup/ParHTML.h"
 
-#include <QSysInfo>
+#include "markup/ControlTag.h"
+#include "pictures/PictureContainer.h"
+#include "platform/Library.h"
+#include "platform/Shell.h"
+#include "themes/ParXPVS.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string_view>
 
-bool IsWinXP = true;  // every platform we run on has a style engine
+bool IsWinXP = false;
+
+void ComputeIsWinXP() {
+  OSVERSIONINFO info;
+  info.dwOSVersionInfoSize = 148;
+  IsWinXP = GetVersionEx(&info) &&
+            (info.dwMajorVersion > 5 || (info.dwMajorVersion == 5 && info.dwMinorVersion != 0));
+}
 
 namespace {
 
@@ -68,9 +80,9 @@ bool ReadWholeNumber(std::string_view v, int& out, int limit = 100000) {
   return true;
 }
 
-// Upper-cased value of the first occurrence of an attribute: the text
-// between the first double quote after the name and the next one.
-bool Attribute(std::string_view tag, std::string_view upperName, std::string& value) {
+// Value of the first occurrence of an attribute: the text between the first
+// double quote after the name and the next one, upper-cased unless asked not to.
+bool Attribute(std::string_view tag, std::string_view upperName, std::string& value, bool upper = true) {
   const size_t p = FindCI(tag, upperName);
   if (p == std::string_view::npos) return false;
   value.clear();
@@ -79,7 +91,7 @@ bool Attribute(std::string_view tag, std::string_view upperName, std::string& va
   const size_t q2 = tag.find('"', q1 + 1);
   const std::string_view v = tag.substr(q1 + 1, q2 == std::string_view::npos ? std::string_view::npos : q2 - q1 - 1);
   value.reserve(v.size());
-  for (char c : v) value += Up(c);
+  for (char c : v) value += upper ? Up(c) : c;
   return true;
 }
 
@@ -248,6 +260,13 @@ struct Engine {
   int& rectAnchorIndex;
   TRect& anchorRect;
   int lineSpacing;
+  TRect& controlRect;
+  std::string& controlId;
+  std::string& controlValue;
+  std::string& controlType;
+  THTMLPictureCache* pictureCache;
+  TPictureContainer* pictureContainer;
+  HWND themeWindow;
 
   bool Run(const std::string& markup);
   void LayoutLine(size_t& pos, size_t& end, const TRect& r, Pass pass);
@@ -258,6 +277,14 @@ struct Engine {
   void AnchorStart(std::string_view tag, const TRect& r, bool drawing);
   void AnchorEnd(const TRect& r, bool drawing);
   void FullWidthBand(const TRect& r, int bottom);
+  THTMLPicture* ResolvePicture(const std::string& ref);
+  void Picture(std::string_view attrs, const TRect& r, Pass pass);
+  void Widget(std::string_view attrs, const TRect& r, Pass pass);
+  void DrawWidget(const TControlTag& tag, int width, int height);
+  void TileBackground(const std::string& ref);
+  // Places an object of the given size at the pen: the hit test of pictures
+  // and widgets and the fitting into the line.
+  bool PlaceObject(int width, int height, const TRect& r, Pass pass);
 
   std::string s{};           // normalised markup
   std::string runBuf{};      // a run with its entities replaced
@@ -277,6 +304,8 @@ struct Engine {
   bool pendingAnchorRect = false;
   TRect focusRect{};
   unsigned textFlags = 0;
+  bool themed = false;
+  int hoveredImage = -1;
 
   // Per line.
   int lineHeight = 0, subExtra = 0, supExtra = 0, textRaise = 0;
@@ -301,6 +330,7 @@ bool Engine::Run(const std::string& markup) {
   TRect lineRect = bounds;
   lineRect.Left += 1;
 
+  themed = IsWinXP && ThemesActive();
   textFlags = DT_BOTTOM | DT_SINGLELINE | DT_EXPANDTABS | DT_EXTERNALLEADING;
   if (!wordWrap) textFlags |= DT_END_ELLIPSIS;
 
@@ -662,6 +692,7 @@ void Engine::ApplyTag(size_t pos, size_t end, const TRect& r, Pass pass) {
         if (!blinkOn) font->SetColor(entryBg);
       } else if (c2 == 'O') {
         const std::string_view attrs = after(5);
+        if (drawing && Attribute(attrs, "BACKGROUND", value, false)) TileBackground(value);
         if (Attribute(attrs, "BGCOLOR", value)) {
           TColor colour = clNone;
           if (value.find("CL") != std::string::npos)
@@ -739,7 +770,7 @@ void Engine::ApplyTag(size_t pos, size_t end, const TRect& r, Pass pass) {
           }
         }
       } else if (c2 == 'M') {
-        ++imageCounter;
+        Picture(after(2), r, pass);
       }
       break;
     case 'L': {
@@ -821,10 +852,218 @@ void Engine::ApplyTag(size_t pos, size_t end, const TRect& r, Pass pass) {
     case 'Z':
       hidden = true;
       break;
+    case 'C':
+      Widget(after(8), r, pass);
+      break;
     default:
-      break;  // <CONTROL> and unknown tags
+      break;  // unknown tags
   }
 }
+
+THTMLPicture* Engine::ResolvePicture(const std::string& ref) {
+  if (ref.find(':') == std::string::npos) return pictureContainer ? pictureContainer->FindPicture(ref) : nullptr;
+  if (ref.find("://") == std::string::npos || !pictureCache) return nullptr;
+  if (!pictureCache->FindPicture(ref)) {
+    THTMLPicture* added = pictureCache->AddPicture();
+    added->Asynchronous = false;
+    try {
+      added->LoadFromURL(ref);
+    } catch (const Exception&) {
+      // A picture that does not decode stays in the cache, empty.
+    }
+  }
+  return pictureCache->FindPicture(ref);
+}
+
+void Engine::TileBackground(const std::string& ref) {
+  if (ref.find(':') != std::string::npos && ref.find("://") == std::string::npos) return;
+  THTMLPicture* pic = ResolvePicture(ref);
+  if (!pic || pic->Empty() || pic->Width() <= 0 || pic->Height() <= 0) return;
+  const bool hadClip = cv->HasClip();
+  const TRect oldClip = cv->ClipRect();
+  cv->SetClipRect(bounds);
+  for (int y = bounds.Top; y < bounds.Bottom; y += pic->Height())
+    for (int x = bounds.Left; x < bounds.Right; x += pic->Width()) cv->Draw(x, y, pic);
+  if (hadClip)
+    cv->SetClipRect(oldClip);
+  else
+    cv->RemoveClip();
+}
+
+bool Engine::PlaceObject(int width, int height, const TRect& r, Pass pass) {
+  // The measuring pass decides where lines break; the second pass follows it.
+  if (pass == Pass::Measure && r.Width() < width + lineWidth && width < r.Width()) {
+    objectWrap = true;
+    return false;
+  }
+  lineWidth += width;
+  penX += width;
+  if (height > lineHeight) lineHeight = height;
+  return true;
+}
+
+void Engine::Picture(std::string_view attrs, const TRect& r, Pass pass) {
+  const bool drawing = pass == Pass::Draw;
+  const int counter = ++imageCounter;
+  // References keep their letter case: file names on this platform depend on it.
+  std::string src, alt;
+  Attribute(attrs, "SRC", src, false);
+  const bool hasAlt = Attribute(attrs, "ALT", alt, false);
+  int wantW = 0, wantH = 0;
+  if (Attribute(attrs, "WIDTH", value)) wantW = ReadNumber(value);
+  if (Attribute(attrs, "HEIGHT", value)) wantH = ReadNumber(value);
+  if (hasAlt && hoveredImage == counter) src = alt;
+  const int dpiX = GetDeviceCaps(cv, LOGPIXELSX), dpiY = GetDeviceCaps(cv, LOGPIXELSY);
+  const int top = r.Top;
+  int objW = 0, objH = 0;
+
+  if (StartsWithCI(src, "IDX:")) {
+    const int n = ReadNumber(std::string_view(src).substr(4));
+    if (images && n < images->Count()) {
+      objW = MulDiv(images->Width(), dpiX, 96);
+      objH = MulDiv(images->Height(), dpiY, 96);
+      if (drawing && !printing) {
+        images->Draw(cv, penX, top, n, true);
+      } else if (drawing) {
+        TBitmap bmp;
+        images->GetBitmap(n, &bmp);
+        PrintBitmap(cv,
+                    TRect(penX, top, penX + static_cast<int>(std::lround(images->Width() * imageScale)),
+                          top + static_cast<int>(std::lround(images->Height() * imageScale))),
+                    &bmp);
+      }
+    }
+  } else if (StartsWithCI(src, "SSYS:") || StartsWithCI(src, "LSYS:")) {
+    const TSize size = DrawShellIcon(cv, penX, top, imageScale, printing, drawing, Up(src[0]) == 'L', src.substr(5));
+    objW = MulDiv(size.cx, dpiX, 96);
+    objH = MulDiv(size.cy, dpiY, 96);
+  } else {
+    THTMLPicture* pic = ResolvePicture(src);
+    if (pic && !pic->Empty()) {
+      const bool sized = wantW >= 1 && wantH >= 1;
+      if (drawing) {
+        if (!sized) {
+          if (pic->GetFrameCount() > 1) {
+            const TColor brush = cv->Brush()->Style() == bsClear ? clNone : cv->Brush()->Color();
+            cv->Pen()->SetColor(entryBg);
+            cv->Brush()->SetColor(entryBg);
+            cv->Rectangle(penX, top, penX + pic->GetMaxWidth(), top + pic->GetMaxHeight());
+            cv->Brush()->SetColor(brush);
+          }
+          cv->Draw(penX + pic->FrameLeft, top + pic->FrameTop, pic);
+        } else {
+          // The width and height given in the tag stretch the picture.
+          const bool stretch = pic->Stretch();
+          pic->SetStretch(true);
+          cv->StretchDraw(TRect(penX, top, penX + wantW, top + wantH), pic);
+          pic->SetStretch(stretch);
+        }
+      }
+      objW = MulDiv(sized ? wantW : pic->GetMaxWidth(), dpiX, 96);
+      objH = MulDiv(sized ? wantH : pic->GetMaxHeight(), dpiY, 96);
+    }
+  }
+
+  if (inAnchor && lineWidth < px - r.Left && px - r.Left < lineWidth + objW && top < py && py < top + objH) {
+    objectHit = true;
+    hitAnchor = anchorId;
+    hoveredImage = counter;
+  }
+  if (!PlaceObject(objW, objH, r, pass)) {
+    --imageCounter;  // the tag is read again on the next line
+    return;
+  }
+  if (FindCI(attrs, "ALIGN") != std::string_view::npos) {
+    if (FindCI(attrs, "\"TOP") != std::string_view::npos)
+      textRaise = lineHeight - cv->TextHeight("gh");
+    else if (FindCI(attrs, "\"MIDDLE") != std::string_view::npos)
+      textRaise = (lineHeight - cv->TextHeight("gh")) / 2;
+  }
+}
+
+void Engine::Widget(std::string_view attrs, const TRect& r, Pass pass) {
+  const TControlTag tag = ParseControlTag(attrs);
+  int objW = 0, objH = 0;
+  int given = 0;
+  if (ReadWholeNumber(tag.Width, given) && given >= 0) {
+    objW = given;
+    objH = cv->TextHeight("gh") + 6;
+  } else if (tag.Type == "EDIT" || tag.Type == "COMBO" || tag.Type == "BUTTON" || tag.Type == "TOOLBTN") {
+    // No usable WIDTH: a size that shows the widget.
+    objW = tag.Type == "TOOLBTN" ? 26 : 80;
+    objH = cv->TextHeight("gh") + 6;
+  }
+  if (tag.Type == "BUTTON" || tag.Type == "TOOLBTN") objH = 26;
+  else if (tag.Type == "COMBO") objH = 25;
+  else if (tag.Type == "CHECK" || tag.Type == "RADIO") objW = objH = 16;
+
+  if (pass == Pass::Draw) DrawWidget(tag, objW, objH);
+  if (lineWidth < px - r.Left && px - r.Left < lineWidth + objW && r.Top < py && py < r.Top + objH) {
+    objectHit = true;
+    hitAnchor = "ctrl";
+    hoveredImage = imageCounter;
+    controlRect = TRect(lineWidth + r.Left, r.Top, lineWidth + r.Left + objW, r.Top + objH);
+    controlValue = tag.Value;
+    controlId = tag.ID;
+    controlType = tag.Type;
+  }
+  PlaceObject(objW, objH, r, pass);
+}
+
+void Engine::DrawWidget(const TControlTag& tag, int width, int height) {
+  const int L = penX, B = workingBottom, H = lineHeight;
+  const bool hot = L < px && px <= L + width - 1 && B - height < py && py <= B - 1;
+  const bool checked = UpperCase(tag.Value) == "TRUE";
+  const TColor savedBrush = cv->Brush()->Style() == bsClear ? clNone : cv->Brush()->Color();
+  auto themedPart = [&](const char16_t* cls, int part, int state, const TRect& box) {
+    HTHEME theme = OpenThemeData(themeWindow, cls);
+    if (!theme) return false;
+    DrawThemeBackground(theme, cv, part, state, &box, nullptr);
+    CloseThemeData(theme);
+    return true;
+  };
+  auto frame = [&] {
+    cv->Pen()->SetColor(clGray);
+    cv->Pen()->SetWidth(1);
+    cv->Brush()->SetColor(clNone);
+    cv->Rectangle(L, B - H + 3, L + width, B + 1);
+  };
+  auto text = [&](TRect box, unsigned flags) { DrawText(cv, tag.Value, box, flags); };
+
+  if (tag.Type == "EDIT") {
+    frame();
+    text(TRect(L + 2, B - H + 4, L + width, B), 0);
+  } else if (tag.Type == "COMBO") {
+    frame();
+    text(TRect(L + 2, B - H + 6, L + width - 17, B), 0);
+    const TRect button(L + width - 19, B - H + 6, L + width - 3, B - 2);
+    if (!(themed && themedPart(u"combobox", CP_DROPDOWNBUTTON, hot ? 2 : 1, button)))
+      DrawFrameControl(cv, button, DFC_SCROLL, DFCS_SCROLLCOMBOBOX);
+  } else if (tag.Type == "CHECK" || tag.Type == "RADIO") {
+    const bool check = tag.Type == "CHECK";
+    const TRect box = check ? TRect(L + 2, B - 15, L + 15, B) : TRect(L + 2, B - 14, L + 14, B);
+    const int state = (checked ? 4 : 0) + (hot && buttonDown ? 3 : hot ? 2 : 1);
+    if (!(themed && themedPart(u"button", check ? BP_CHECKBOX : BP_RADIOBUTTON, state, box)))
+      DrawFrameControl(cv, box, DFC_BUTTON,
+                       (check ? DFCS_BUTTONCHECK : DFCS_BUTTONRADIO) | DFCS_FLAT | (checked ? unsigned(DFCS_CHECKED) : 0u));
+  } else if (tag.Type == "BUTTON" || tag.Type == "TOOLBTN") {
+    const TRect button(L + 2, B - 22, L + width - 2, B);
+    const bool pressed = hot && buttonDown;
+    if (!(themed && themedPart(u"button", BP_PUSHBUTTON, pressed ? 3 : hot ? 2 : 1, button)))
+      DrawFrameControl(cv, button, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? unsigned(DFCS_PUSHED) : 0u));
+    if (tag.Type == "BUTTON") {
+      TRect caption = button;
+      InflateRect(caption, -2, -2);
+      text(caption, DT_CENTER);
+    } else if (!tag.Value.empty() && images) {
+      const int index = ReadNumber(tag.Value);
+      const int x = button.Left + (width - images->Width() - 2) / 2 + (buttonDown ? 1 : 0);
+      images->Draw(cv, x, button.Top + (buttonDown ? 4 : 3), index, true);
+    }
+  }
+  cv->Brush()->SetColor(savedBrush);
+}
+
 
 }  // namespace
 
@@ -855,6 +1094,40 @@ void PaintGradient(TCanvas* Canvas, const TRect& Rect, TColor FromColor, TColor 
   }
 }
 
+TSize DrawShellIcon(TCanvas* Canvas, int X, int Y, double Scale, bool Printing, bool Draw, bool Large,
+                    const std::string& Reference) {
+  SHFILEINFO info;
+  int index = -1;
+  int number = 0;
+  const unsigned size = Large ? 0u : SHGFI_SMALLICON;
+  if (!Reference.empty() && !ReadWholeNumber(Reference, number, 1 << 30)) {
+    if (FileExists(Reference) || DirectoryExists(Reference))
+      SHGetFileInfo(Reference, 0, &info, SHGFI_SYSICONINDEX | size);
+    else
+      SHGetFileInfo(Reference, FILE_ATTRIBUTE_NORMAL, &info, SHGFI_SYSICONINDEX | SHGFI_USEFILEATTRIBUTES | size);
+    index = info.iIcon;
+  } else if (!Reference.empty()) {
+    index = number;
+  }
+  SHFILEINFO none;
+  HSYSIMAGELIST list = SHGetFileInfo("", 0, &none, SHGFI_SYSICONINDEX | size);
+  TSize result;
+  ImageList_GetIconSize(list, &result.cx, &result.cy);
+  if (Draw && Canvas) {
+    if (!Printing) {
+      ImageList_Draw(list, index, Canvas, X, Y, ILD_TRANSPARENT);
+    } else {
+      TBitmap bmp(result.cx, result.cy);
+      ImageList_Draw(list, index, bmp.Canvas(), 0, 0, ILD_NORMAL);
+      PrintBitmap(Canvas,
+                  TRect(X, Y, X + static_cast<int>(std::lround(result.cx * Scale)),
+                        Y + static_cast<int>(std::lround(result.cy * Scale))),
+                  &bmp);
+    }
+  }
+  return result;
+}
+
 void PrintBitmap(TCanvas* Canvas, const TRect& Rect, TBitmap* Bitmap) {
   if (!Canvas || !Bitmap || Bitmap->Empty()) return;
   Canvas->StretchDraw(Rect, Bitmap);
@@ -870,9 +1143,6 @@ bool HTMLDrawEx(TCanvas* Canvas, const std::string& Markup, const TRect& Bounds,
                 TRect& ControlRect, std::string& ControlID, std::string& ControlValue, std::string& ControlType,
                 THTMLPictureCache* PictureCache, TPictureContainer* PictureContainer, HWND ThemeWindow,
                 int LineSpacing) {
-  (void)PictureCache;
-  (void)PictureContainer;
-  (void)ThemeWindow;
   ControlRect = TRect(0, 0, 0, 0);
   ControlID.clear();
   ControlValue.clear();
@@ -887,6 +1157,7 @@ bool HTMLDrawEx(TCanvas* Canvas, const std::string& Markup, const TRect& Bounds,
   Engine e{Canvas, Bounds, Images, PointX, PointY, FocusIndex, HoverIndex, ShadowOffset, HitTestOnly, MeasureOnly,
            Printing, ItemSelected, BlinkOn, HoverTracking, WordWrap, ButtonDown, WantAnchorRect, ImageScale,
            ParamColor, HoverColor, HoverFontColor, ShadowColor, HitAnchor, PlainText, FocusedAnchor, ExtentX, ExtentY,
-           AnchorCount, RectAnchorIndex, AnchorRect, LineSpacing};
+           AnchorCount, RectAnchorIndex, AnchorRect, LineSpacing, ControlRect, ControlID, ControlValue, ControlType,
+           PictureCache, PictureContainer, ThemeWindow};
   return e.Run(Markup);
 }

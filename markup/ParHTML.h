@@ -36,6 +36,15 @@ void PaintGradient(TCanvas* Canvas, const TRect& Rect, TColor FromColor, TColor 
 // Draws Bitmap stretched into Rect (the form used for printing).
 void PrintBitmap(TCanvas* Canvas, const TRect& Rect, TBitmap* Bitmap);
 
+// The shell's icon for Reference (a path, a file name by its type, or an icon
+// number), small or large; drawn at (X, Y) when Draw, through PrintBitmap
+// scaled by Scale when Printing. Returns the icon size.
+TSize DrawShellIcon(TCanvas* Canvas, int X, int Y, double Scale, bool Printing, bool Draw, bool Large,
+                    const std::string& Reference);
+
+// Computes IsWinXP from the operating system's version (done when the library loads).
+void ComputeIsWinXP();
+
 // The colour a markup colour value stands for: "#RRGGBB" or a colour name.
 TColor HTMLColor(const std::string& Value);
 

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "markup/ControlTag.h"
 #include "markup/ParHTML.h"
 
 namespace {
@@ -46,10 +47,6 @@ std::string QuotedAfter(std::string_view tag, std::string_view upperName) {
   return std::string(tag.substr(start, q == std::string_view::npos ? std::string_view::npos : q - start));
 }
 
-struct ControlTag {
-  std::string type, id, width, value;
-};
-
 // The text between the two double quotes that follow the attribute.
 std::string ControlAttribute(std::string_view tag, std::string_view upperName) {
   const size_t p = FindCI(tag, upperName);
@@ -60,30 +57,31 @@ std::string ControlAttribute(std::string_view tag, std::string_view upperName) {
   return std::string(tag.substr(q1 + 1, q2 == std::string_view::npos ? std::string_view::npos : q2 - q1 - 1));
 }
 
-ControlTag ParseControl(std::string_view tag) {
-  ControlTag t;
-  t.type = UpperCase(ControlAttribute(tag, "TYPE="));
-  t.width = ControlAttribute(tag, "WIDTH=");
-  t.id = ControlAttribute(tag, "ID=");
-  t.value = ReplaceAll(ReplaceAll(ControlAttribute(tag, "VALUE="), "&lt;", "<", false), "&gt;", ">", false);
-  return t;
-}
 
 // Finds the <CONTROL> tag with the given ID: the position of its "<" and of its ">" (npos when none).
-bool FindControl(std::string_view m, const std::string& id, size_t& lt, size_t& gt, ControlTag& tag) {
+bool FindControl(std::string_view m, const std::string& id, size_t& lt, size_t& gt, TControlTag& tag) {
   size_t pos = 0;
   while (true) {
     lt = FindCI(m, "<CONTROL ", pos);
     if (lt == std::string_view::npos) return false;
     gt = m.find('>', lt);
     const std::string_view text = m.substr(lt + 9, gt == std::string_view::npos ? std::string_view::npos : gt - lt - 9);
-    tag = ParseControl(text);
-    if (tag.id == id) return true;
+    tag = ParseControlTag(text);
+    if (tag.ID == id) return true;
     pos = lt + 1;
   }
 }
 
 }  // namespace
+
+TControlTag ParseControlTag(std::string_view tag) {
+  TControlTag t;
+  t.Type = UpperCase(ControlAttribute(tag, "TYPE="));
+  t.Width = ControlAttribute(tag, "WIDTH=");
+  t.ID = ControlAttribute(tag, "ID=");
+  t.Value = ReplaceAll(ReplaceAll(ControlAttribute(tag, "VALUE="), "&lt;", "<", false), "&gt;", ">", false);
+  return t;
+}
 
 bool GetHREFValue(const std::string& Markup, const std::string& href, std::string& value) {
   const std::string_view m(Markup);
@@ -157,19 +155,19 @@ void PropToList(const std::string& props, TStringList* List) {
 
 bool GetControlValue(const std::string& Markup, const std::string& ControlID, std::string& ControlValue) {
   size_t lt = 0, gt = 0;
-  ControlTag tag;
+  TControlTag tag;
   if (!FindControl(Markup, ControlID, lt, gt, tag)) return false;
-  ControlValue = tag.value;
+  ControlValue = tag.Value;
   return true;
 }
 
 bool SetControlValue(std::string& Markup, const std::string& ControlID, const std::string& ControlValue) {
   size_t lt = 0, gt = 0;
-  ControlTag tag;
+  TControlTag tag;
   if (!FindControl(Markup, ControlID, lt, gt, tag)) return false;
   const std::string escaped = ReplaceAll(ReplaceAll(ControlValue, "<", "&lt;", false), ">", "&gt;", false);
   std::string out = Markup.substr(0, lt + 1);
-  out += "CONTROL ID=\"" + tag.id + "\" VALUE=\"" + escaped + "\" WIDTH=\"" + tag.width + "\" TYPE=\"" + tag.type +
+  out += "CONTROL ID=\"" + tag.ID + "\" VALUE=\"" + escaped + "\" WIDTH=\"" + tag.Width + "\" TYPE=\"" + tag.Type +
          "\">";
   if (gt != std::string::npos) out.append(Markup, gt + 1, std::string::npos);
   Markup = std::move(out);

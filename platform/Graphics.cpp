@@ -7,6 +7,7 @@
 #include <QPolygon>
 #include <QStaticText>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <qdrawutil.h>
 #include <algorithm>
@@ -621,7 +622,13 @@ bool DrawFrameControl(HDC dc, const TRect& rect, unsigned type, unsigned state) 
   if (!dc || rect.IsEmpty()) return false;
   QPainter* p = dc->Painter();
   const QRect r(rect.Left, rect.Top, rect.Width(), rect.Height());
-  QStyle* style = qobject_cast<QApplication*>(QCoreApplication::instance()) ? QApplication::style() : nullptr;
+  // Frame controls have the classic look; the visual-style library draws the themed one.
+  static QStyle* classic = nullptr;
+  if (!classic && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    classic = QStyleFactory::create("Windows");
+    if (!classic) classic = QApplication::style();
+  }
+  QStyle* style = classic;
   QStyleOptionButton opt;
   opt.rect = r;
   opt.state = (state & DFCS_INACTIVE) ? QStyle::State_None : QStyle::State_Enabled;

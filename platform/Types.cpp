@@ -80,3 +80,8 @@ int MulDiv(int a, int b, int c) {
   if (q > INT32_MAX || q < INT32_MIN) return -1;
   return static_cast<int>(q);
 }
+
+namespace {
+char moduleTag;
+}
+const HINSTANCE HInstance = reinterpret_cast<HINSTANCE>(&moduleTag);

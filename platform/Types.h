@@ -121,3 +121,9 @@ class EFOpenError : public EStreamError { using EStreamError::EStreamError; };
 // The platform's window handle: an opaque pointer, nullptr when there is none.
 struct HWND__;
 using HWND = HWND__*;
+// A module handle; HInstance is this library's own module (its compiled-in resources).
+struct HINSTANCE__;
+using HINSTANCE = HINSTANCE__*;
+extern const HINSTANCE HInstance;
+class EResNotFound : public Exception { using Exception::Exception; };
+class EAssertionFailed : public Exception { using Exception::Exception; };

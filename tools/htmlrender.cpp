@@ -9,6 +9,8 @@
 //     --dpi N        pixels per inch of the image (default 96)
 //     --nowrap       no word wrap          --focus N / --hover N   focused / hovered anchor
 //     --hit X,Y      hit-test the point and print the result
+//     --classic      draw widgets without the visual-style library
+//     --images F     an image list of 16 x 16 icons cut from the picture file F
 
 #include <QApplication>
 #include <QStringList>
@@ -19,6 +21,9 @@
 #include <sstream>
 
 #include "markup/ParHTML.h"
+#include "pictures/PictureContainer.h"
+#include "platform/Library.h"
+#include "themes/ParXPVS.h"
 
 namespace {
 
@@ -46,7 +51,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   std::string markup, file, out = "render.png", fontName = "DejaVu Sans";
   int width = 400, height = -1, size = 10, dpi = 96, focus = -1, hover = -1, hitX = -1, hitY = -1;
-  bool wrap = true, haveMarkup = false, hit = false;
+  bool wrap = true, haveMarkup = false, hit = false, classic = false;
+  std::string imagesFile;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto next = [&]() -> std::string {
@@ -62,6 +68,8 @@ int main(int argc, char** argv) {
       else if (a == "--size") size = std::stoi(next());
       else if (a == "--dpi") dpi = std::stoi(next());
       else if (a == "--nowrap") wrap = false;
+      else if (a == "--classic") classic = true;
+      else if (a == "--images") imagesFile = next();
       else if (a == "--focus") focus = std::stoi(next());
       else if (a == "--hover") hover = std::stoi(next());
       else if (a == "--hit") {
@@ -90,6 +98,17 @@ int main(int argc, char** argv) {
     markup.assign(std::istreambuf_iterator<char>(std::cin), {});
   }
 
+  if (classic) {
+    ParXPVSFinalize();
+    SetLibraryMapping("UXTHEME.DLL", "/nonexistent/theme-library.so");
+    ParXPVSInitialize();
+  }
+  TImageList images(16, 16);
+  if (!imagesFile.empty()) {
+    QImage strip(QString::fromStdString(imagesFile));
+    for (int x = 0; x + 16 <= strip.width(); x += 16) images.Add(strip.copy(x, 0, 16, 16));
+  }
+  THTMLPictureCache cache;
   TBitmap bitmap(width, height > 0 ? height : 1);
   bitmap.SetPixelsPerInch(dpi);
   TCanvas* canvas = bitmap.Canvas();
@@ -102,10 +121,10 @@ int main(int argc, char** argv) {
   int extentX = 0, extentY = 0, anchors = 0, rectIndex = -1;
   TRect anchorRect, ctrlRect;
   auto call = [&](TCanvas* c, const TRect& r, bool hitOnly, bool measure, int x, int y) {
-    return HTMLDrawEx(c, markup, r, nullptr, x, y, focus, hover, 1, hitOnly, measure, false, false, true,
+    return HTMLDrawEx(c, markup, r, &images, x, y, focus, hover, 1, hitOnly, measure, false, false, true,
                       hover >= 0, wrap, false, false, 1.0, clBlue, clNone, clRed, clGray, hitAnchor, plain,
                       focused, extentX, extentY, anchors, rectIndex, anchorRect, ctrlRect, ctrlId, ctrlValue,
-                      ctrlType, nullptr, nullptr, nullptr, 0);
+                      ctrlType, &cache, nullptr, nullptr, 0);
   };
   if (height <= 0) {
     call(canvas, TRect(0, 0, width, 1 << 20), false, true, 0, 0);

@@ -1,0 +1,107 @@
+// Types and function signatures of the visual-style library's entry points.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Graphics.h"
+#include "platform/Types.h"
+
+using HTHEME = void*;
+using HRESULT = std::int32_t;
+using BOOL = int;
+using DWORD = std::uint32_t;
+using WORD = std::uint16_t;
+using UINT = unsigned;
+using COLORREF = std::uint32_t;
+using LPCWSTR = const char16_t*;
+using LPWSTR = char16_t*;
+using HBRUSH = void*;
+using HRGN = void*;
+using HIMAGELIST = void*;
+using RECT = TRect;
+using POINT = TPoint;
+struct LOGFONTW;
+struct TEXTMETRICW;
+struct MARGINS {
+  int cxLeftWidth, cxRightWidth, cyTopHeight, cyBottomHeight;
+};
+struct INTLIST {
+  int iValueCount;
+  int iValues[402];
+};
+struct DTBGOPTS {
+  DWORD dwSize, dwFlags;
+  RECT rcClip;
+};
+
+constexpr HRESULT S_OK = 0;
+constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001u);
+constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
+
+// Parts and states of the classes the library draws.
+enum : int { BP_PUSHBUTTON = 1, BP_RADIOBUTTON = 2, BP_CHECKBOX = 3, CP_DROPDOWNBUTTON = 1 };
+
+extern "C" {
+using TOpenThemeData = HTHEME (*)(HWND hwnd, LPCWSTR pszClassList);
+using TCloseThemeData = HRESULT (*)(HTHEME hTheme);
+using TDrawThemeBackground = HRESULT (*)(HTHEME hTheme, HDC hdc, int iPartId, int iStateId, const RECT* pRect,
+                                         const RECT* pClipRect);
+using TDrawThemeText = HRESULT (*)(HTHEME hTheme, HDC hdc, int iPartId, int iStateId, LPCWSTR pszText,
+                                   int iCharCount, DWORD dwTextFlags, DWORD dwTextFlags2, const RECT* pRect);
+using TGetThemeBackgroundContentRect = HRESULT (*)(HTHEME hTheme, HDC hdc, int iPartId, int iStateId,
+                                                   const RECT* pBoundingRect, RECT* pContentRect);
+using TGetThemeBackgroundExtent = HRESULT (*)(HTHEME hTheme, HDC hdc, int iPartId, int iStateId,
+                                              const RECT* pContentRect, RECT* pExtentRect);
+using TGetThemeTextExtent = HRESULT (*)(HTHEME hTheme, HDC hdc, int iPartId, int iStateId, LPCWSTR pszText,
+                                        int iCharCount, DWORD dwTextFlags, const RECT* pBoundingRect,
+                                        RECT* pExtentRect);
+using TGetThemeTextMetrics = HRESULT (*)(HTHEME hTheme, HDC hdc, int iPartId, int iStateId, TEXTMETRICW* ptm);
+using TGetThemeBackgroundRegion = HRESULT (*)(HTHEME hTheme, HDC hdc, int iPartId, int iStateId, const RECT* pRect,
+                                              HRGN* pRegion);
+using THitTestThemeBackground = HRESULT (*)(HTHEME hTheme, HDC hdc, int iPartId, int iStateId, DWORD dwOptions,
+                                            const RECT* pRect, HRGN hrgn, POINT ptTest, WORD* pwHitTestCode);
+using TDrawThemeEdge = HRESULT (*)(HTHEME hTheme, HDC hdc, int iPartId, int iStateId, const RECT* pDestRect,
+                                   UINT uEdge, UINT uFlags, RECT* pContentRect);
+using TDrawThemeIcon = HRESULT (*)(HTHEME hTheme, HDC hdc, int iPartId, int iStateId, const RECT* pRect,
+                                   HIMAGELIST himl, int iImageIndex);
+using TIsThemePartDefined = BOOL (*)(HTHEME hTheme, int iPartId, int iStateId);
+using TIsThemeBackgroundPartiallyTransparent = BOOL (*)(HTHEME hTheme, int iPartId, int iStateId);
+using TGetThemeColor = HRESULT (*)(HTHEME hTheme, int iPartId, int iStateId, int iPropId, COLORREF* pColor);
+using TGetThemeMetric = HRESULT (*)(HTHEME hTheme, HDC hdc, int iPartId, int iStateId, int iPropId, int* piVal);
+using TGetThemeString = HRESULT (*)(HTHEME hTheme, int iPartId, int iStateId, int iPropId, LPWSTR pszBuff,
+                                    int cchMaxBuffChars);
+using TGetThemeBool = HRESULT (*)(HTHEME hTheme, int iPartId, int iStateId, int iPropId, BOOL* pfVal);
+using TGetThemeInt = HRESULT (*)(HTHEME hTheme, int iPartId, int iStateId, int iPropId, int* piVal);
+using TGetThemeEnumValue = HRESULT (*)(HTHEME hTheme, int iPartId, int iStateId, int iPropId, int* piVal);
+using TGetThemePosition = HRESULT (*)(HTHEME hTheme, int iPartId, int iStateId, int iPropId, POINT* pPoint);
+using TGetThemeFont = HRESULT (*)(HTHEME hTheme, HDC hdc, int iPartId, int iStateId, int iPropId, LOGFONTW* pFont);
+using TGetThemeRect = HRESULT (*)(HTHEME hTheme, int iPartId, int iStateId, int iPropId, RECT* pRect);
+using TGetThemeMargins = HRESULT (*)(HTHEME hTheme, HDC hdc, int iPartId, int iStateId, int iPropId, RECT* prc,
+                                     MARGINS* pMargins);
+using TGetThemeIntList = HRESULT (*)(HTHEME hTheme, int iPartId, int iStateId, int iPropId, INTLIST* pIntList);
+using TSetWindowTheme = HRESULT (*)(HWND hwnd, LPCWSTR pszSubAppName, LPCWSTR pszSubIdList);
+using TGetThemeFilename = HRESULT (*)(HTHEME hTheme, int iPartId, int iStateId, int iPropId, LPWSTR pszThemeFileName,
+                                      int cchMaxBuffChars);
+using TGetThemeSysColor = COLORREF (*)(HTHEME hTheme, int iColorId);
+using TGetThemeSysColorBrush = HBRUSH (*)(HTHEME hTheme, int iColorId);
+using TGetThemeSysBool = BOOL (*)(HTHEME hTheme, int iBoolId);
+using TGetThemeSysSize = int (*)(HTHEME hTheme, int iSizeId);
+using TGetThemeSysFont = HRESULT (*)(HTHEME hTheme, int iFontId, LOGFONTW* plf);
+using TGetThemeSysString = HRESULT (*)(HTHEME hTheme, int iStringId, LPWSTR pszStringBuff, int cchMaxStringChars);
+using TGetThemeSysInt = HRESULT (*)(HTHEME hTheme, int iIntId, int* piValue);
+using TIsThemeActive = BOOL (*)();
+using TIsAppThemed = BOOL (*)();
+using TGetWindowTheme = HTHEME (*)(HWND hwnd);
+using TEnableThemeDialogTexture = HRESULT (*)(HWND hwnd, DWORD dwFlags);
+using TIsThemeDialogTextureEnabled = BOOL (*)(HWND hwnd);
+using TGetThemeAppProperties = DWORD (*)();
+using TSetThemeAppProperties = void (*)(DWORD dwFlags);
+using TGetCurrentThemeName = HRESULT (*)(LPWSTR pszThemeFileName, int cchMaxNameChars, LPWSTR pszColorBuff,
+                                         int cchMaxColorChars, LPWSTR pszSizeBuff, int cchMaxSizeChars);
+using TGetThemeDocumentationProperty = HRESULT (*)(LPCWSTR pszThemeName, LPCWSTR pszPropertyName,
+                                                   LPWSTR pszValueBuff, int cchMaxValChars);
+using TDrawThemeParentBackground = HRESULT (*)(HWND hwnd, HDC hdc, const RECT* prc);
+using TEnableTheming = HRESULT (*)(BOOL fEnable);
+using TDrawThemeBackgroundEx = HRESULT (*)(HTHEME hTheme, HDC hdc, int iPartId, int iStateId, const RECT* pRect,
+                                           const DTBGOPTS* pOptions);
+}
