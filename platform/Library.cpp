@@ -1,6 +1,7 @@
 #include "platform/Library.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <QStringList>
 #include <QSysInfo>
@@ -43,7 +44,18 @@ HMODULE LoadLibraryA(const char* name) {
   return dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 
-void* GetProcAddress(HMODULE module, const char* name) { return module ? dlsym(module, name) : nullptr; }
+void* GetProcAddress(HMODULE module, const char* name) {
+  if (!module || !name) return nullptr;
+  void* symbol = dlsym(module, name);
+  if (!symbol) return nullptr;
+  // Only what the module itself defines: dlsym also searches its dependencies.
+  link_map* map = nullptr;
+  Dl_info info{};
+  if (dlinfo(module, RTLD_DI_LINKMAP, &map) != 0 || !map || !dladdr(symbol, &info) || !info.dli_fname ||
+      std::string(info.dli_fname) != map->l_name)
+    return nullptr;
+  return symbol;
+}
 
 bool FreeLibrary(HMODULE module) { return module && dlclose(module) == 0; }
 
