@@ -58,19 +58,22 @@ QWidget* WidgetFromHandle(HWND handle) { return reinterpret_cast<QWidget*>(handl
 
 void AlignChildren(QWidget* parent) {
   if (!parent) return;
+  // Top, bottom, left and right edges are taken in that order, the client area last.
   QRect free = parent->contentsRect();
-  for (QObject* o : parent->children()) {
-    auto* w = qobject_cast<QWidget*>(o);
-    if (!w || w->isWindow() || w->isHidden()) continue;
-    const QVariant v = w->property("paramAlign");
-    if (!v.isValid()) continue;
-    switch (static_cast<TAlign>(v.toInt())) {
-      case alTop: w->setGeometry(free.left(), free.top(), free.width(), w->height()); free.setTop(free.top() + w->height()); break;
-      case alBottom: w->setGeometry(free.left(), free.bottom() + 1 - w->height(), free.width(), w->height()); free.setBottom(free.bottom() - w->height()); break;
-      case alLeft: w->setGeometry(free.left(), free.top(), w->width(), free.height()); free.setLeft(free.left() + w->width()); break;
-      case alRight: w->setGeometry(free.right() + 1 - w->width(), free.top(), w->width(), free.height()); free.setRight(free.right() - w->width()); break;
-      case alClient: w->setGeometry(free); break;
-      case alNone: break;
+  for (TAlign pass : {alTop, alBottom, alLeft, alRight, alClient}) {
+    for (QObject* o : parent->children()) {
+      auto* w = qobject_cast<QWidget*>(o);
+      if (!w || w->isWindow() || w->isHidden()) continue;
+      const QVariant v = w->property("paramAlign");
+      if (!v.isValid() || static_cast<TAlign>(v.toInt()) != pass) continue;
+      switch (pass) {
+        case alTop: w->setGeometry(free.left(), free.top(), free.width(), w->height()); free.setTop(free.top() + w->height()); break;
+        case alBottom: w->setGeometry(free.left(), free.bottom() + 1 - w->height(), free.width(), w->height()); free.setBottom(free.bottom() - w->height()); break;
+        case alLeft: w->setGeometry(free.left(), free.top(), w->width(), free.height()); free.setLeft(free.left() + w->width()); break;
+        case alRight: w->setGeometry(free.right() + 1 - w->width(), free.top(), w->width(), free.height()); free.setRight(free.right() - w->width()); break;
+        case alClient: w->setGeometry(free); break;
+        case alNone: break;
+      }
     }
   }
 }

@@ -83,8 +83,8 @@ class TControlT : public QtBase, public TComponent {
   }
 
   // Bounds, in the parent's client coordinates.
-  int Left() const { return QWidget::x(); }
-  int Top() const { return QWidget::y(); }
+  int Left() const { return QWidget::geometry().x(); }
+  int Top() const { return QWidget::geometry().y(); }
   int Width() const { return QWidget::width(); }
   int Height() const { return QWidget::height(); }
   void SetLeft(int v) { SetBounds(v, Top(), Width(), Height()); }

@@ -350,3 +350,27 @@ TEST(PictureStore, ImageControlPlacements) {
   EXPECT_EQ(Count(tiled, IsNotWhite), 100 * 100) << "4 x 3 copies, the last ones clipped";
   EXPECT_EQ(InkBox(paint(bpStretched, 30, 40), IsNotWhite), TRect(0, 0, 30, 40)) << "natural size without Stretch";
 }
+
+TEST(PictureStore, BodyBackgroundTilesAndPrintingScalesImageLists) {
+  THTMLPictureCache cache;
+  Surface s(100, 60);
+  DrawResult r;
+  const TRect bounds(10, 10, 50, 40);
+  HTMLDrawEx(s.Canvas(), "<BODY background=\"RES://SAMPLE\">", bounds, nullptr, -1, -1, -1, -1, 1, false, false, false,
+             false, true, true, true, false, false, 1.0, clBlue, clNone, clNone, clGray, r.hitAnchor, r.plain,
+             r.focused, r.extentX, r.extentY, r.anchors, r.rectIndex, r.anchorRect, r.controlRect, r.controlId,
+             r.controlValue, r.controlType, &cache, nullptr, nullptr, 0);
+  EXPECT_EQ(InkBox(s.Image(), IsNotWhite), bounds) << "tiled over the rectangle and clipped to it";
+  EXPECT_FALSE(s.Canvas()->HasClip());
+
+  TImageList images(16, 16);
+  QImage red(16, 16, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  images.Add(red);
+  Surface p(100, 60);
+  HTMLDrawEx(p.Canvas(), "<IMG src=\"IDX:0\">", TRect(0, 0, 100, 60), &images, -1, -1, -1, -1, 1, false, false, true,
+             false, true, true, true, false, false, 2.0, clBlue, clNone, clNone, clGray, r.hitAnchor, r.plain,
+             r.focused, r.extentX, r.extentY, r.anchors, r.rectIndex, r.anchorRect, r.controlRect, r.controlId,
+             r.controlValue, r.controlType, nullptr, nullptr, nullptr, 0);
+  EXPECT_EQ(InkBox(p.Image(), Near(255, 0, 0, 0)), TRect(1, 0, 33, 32)) << "printed at twice the size";
+}

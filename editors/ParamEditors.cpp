@@ -1,0 +1,205 @@
+#include "editors/ParamEditors.h"
+
+#include <QFontMetrics>
+#include <QMenu>
+
+// ----------------------------------------------------------------- TPopupEdit
+
+TPopupEdit::TPopupEdit(TComponent* AOwner, QWidget* host) : TPopupEditorT<TEdit>(AOwner, host) {
+  QObject::connect(this, &QLineEdit::textChanged, [this](const QString& text) {
+    if (!AutoWidth) return;
+    const int w = QFontMetrics(font()).horizontalAdvance(text);
+    if (w + 16 > width()) SetWidth(w + 16);
+  });
+}
+
+void TPopupEdit::keyPressEvent(QKeyEvent* e) {
+  const unsigned short key = VirtualKeyFromQt(e);
+  if (key == VK_RETURN) {
+    // Handled here: neither the key nor its character goes on.
+    e->accept();
+    Commit(Text());
+    Done = true;
+    CloseEditor();
+    ReturnDone();
+    return;
+  }
+  if (key == VK_ESCAPE) {
+    Done = true;
+    CloseEditor();
+  }
+  TPopupEditorT<TEdit>::keyPressEvent(e);
+}
+
+void TPopupEdit::changeEvent(QEvent* e) {
+  TPopupEditorT<TEdit>::changeEvent(e);
+  if (Deactivated(e) && !ContextMenuOpen && isVisible()) {
+    if (!Done) Commit(Text());
+    CloseEditor();
+  }
+}
+
+void TPopupEdit::contextMenuEvent(QContextMenuEvent* e) {
+  // Open until the menu closes, so that the menu taking the activation does not close the edit.
+  QMenu* menu = createStandardContextMenu();
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  ContextMenuOpen = true;
+  QObject::connect(menu, &QMenu::aboutToHide, this, [this] { ContextMenuOpen = false; });
+  menu->popup(e->globalPos());
+  e->accept();
+}
+
+// ------------------------------------------------------------- TPopupSpinEdit
+
+TPopupSpinEdit::TPopupSpinEdit(TComponent* AOwner, QWidget* host) : TPopupEditorT<TSpinEdit>(AOwner, host) {}
+
+void TPopupSpinEdit::keyPressEvent(QKeyEvent* e) {
+  const unsigned short key = VirtualKeyFromQt(e);
+  if (key == VK_RETURN) {
+    e->accept();
+    Commit(Text());
+    Done = true;
+    CloseEditor();
+    ReturnDone();
+    return;
+  }
+  if (key == VK_ESCAPE) {
+    Done = true;
+    CloseEditor();
+  }
+  TPopupEditorT<TSpinEdit>::keyPressEvent(e);
+}
+
+void TPopupSpinEdit::changeEvent(QEvent* e) {
+  TPopupEditorT<TSpinEdit>::changeEvent(e);
+  if (Deactivated(e) && !ContextMenuOpen) {
+    if (!Done) Commit(Text());
+    CloseEditor();
+  }
+}
+
+void TPopupSpinEdit::contextMenuEvent(QContextMenuEvent* e) {
+  ContextMenuOpen = true;
+  QPointer<QWidget> alive(this);
+  TPopupEditorT<TSpinEdit>::contextMenuEvent(e);  // runs the menu to its end
+  if (alive) ContextMenuOpen = false;
+}
+
+// ------------------------------------------------------------- TPopupMaskEdit
+
+TPopupMaskEdit::TPopupMaskEdit(TComponent* AOwner, QWidget* host) : TPopupEditorT<TMaskEdit>(AOwner, host) {}
+
+void TPopupMaskEdit::keyPressEvent(QKeyEvent* e) {
+  const unsigned short key = VirtualKeyFromQt(e);
+  TPopupEditorT<TMaskEdit>::keyPressEvent(e);
+  if (key == VK_RETURN) {
+    e->accept();
+    if (!Validate()) return;  // stays open, nothing written, no message
+    Commit(Text());
+    Done = true;
+    CloseEditor();
+    ReturnDone();
+  } else if (key == VK_ESCAPE) {
+    Done = true;
+    CloseEditor();
+  }
+}
+
+void TPopupMaskEdit::changeEvent(QEvent* e) {
+  TPopupEditorT<TMaskEdit>::changeEvent(e);
+  if (!Deactivated(e)) return;
+  if (!Done && isVisible() && Validate()) Commit(Text());
+  CloseEditor();
+}
+
+// -------------------------------------------------------------- TPopupListBox
+
+TPopupListBox::TPopupListBox(TComponent* AOwner, QWidget* host) : TPopupEditorT<TListBox>(AOwner, host) {}
+
+std::string TPopupListBox::Selected() const {
+  const int i = ItemIndex();
+  return i >= 0 && i < count() ? item(i)->text().toStdString() : std::string();
+}
+
+void TPopupListBox::SizeDropDownWidth() {
+  int minPos = 0, maxPos = 0;
+  GetScrollRange(minPos, maxPos);
+  const int bar = (minPos != 0 || maxPos != 0) ? ScrollBarWidth() : 0;
+  int widest = 0;
+  for (int i = 0; i < Items()->Count(); ++i) widest = std::max(widest, TextWidth(Items()->Strings(i)) + 10);
+  SetWidth(widest + bar);
+}
+
+void TPopupListBox::keyPressEvent(QKeyEvent* e) {
+  const unsigned short key = VirtualKeyFromQt(e);
+  TPopupEditorT<TListBox>::keyPressEvent(e);  // arrows move the selection first
+  if (key == VK_RETURN) {
+    e->accept();
+    const bool selected = ItemIndex() >= 0;
+    if (selected) Commit(Selected());
+    CloseEditor();
+    Detach();
+    ReturnDone();
+  } else if (key == VK_ESCAPE) {
+    CloseEditor();
+  }
+}
+
+void TPopupListBox::changeEvent(QEvent* e) {
+  if (Deactivated(e)) {
+    if (isVisible()) CloseEditor();  // a click elsewhere changes nothing
+    return;
+  }
+  TPopupEditorT<TListBox>::changeEvent(e);
+}
+
+void TPopupListBox::mouseReleaseEvent(QMouseEvent* e) {
+  TPopupEditorT<TListBox>::mouseReleaseEvent(e);
+  if (e->button() != Qt::LeftButton || !viewport()->rect().contains(e->position().toPoint())) return;
+  const std::string chosen = Selected();
+  const bool selected = ItemIndex() >= 0;
+  CloseEditor();
+  Detach();
+  if (selected) Commit(chosen);
+}
+
+// ----------------------------------------------------------- TPopupDatePicker
+
+TPopupDatePicker::TPopupDatePicker(TComponent* AOwner, QWidget* host) : TPopupEditorT<TDateTimePicker>(AOwner, host) {}
+
+std::string TPopupDatePicker::ResultText() const {
+  return Kind() == dtkDate ? DateToStr(Date()) : TimeToStr(Time());
+}
+
+void TPopupDatePicker::keyPressEvent(QKeyEvent* e) {
+  const unsigned short key = VirtualKeyFromQt(e);
+  TPopupEditorT<TDateTimePicker>::keyPressEvent(e);
+  if (key == VK_RETURN) {
+    e->accept();
+    Commit(ResultText());
+    Done = true;
+    CloseEditor();
+    ReturnDone();
+  } else if (key == VK_ESCAPE) {
+    Done = true;
+    CloseEditor();
+  }
+}
+
+void TPopupDatePicker::changeEvent(QEvent* e) {
+  TPopupEditorT<TDateTimePicker>::changeEvent(e);
+  // The calendar drop-down taking the activation does not end the edit.
+  if (Deactivated(e) && !DroppedDown() && isVisible()) {
+    if (!Done) Commit(ResultText());
+    CloseEditor();
+  }
+}
+
+void TPopupDatePicker::focusOutEvent(QFocusEvent* e) {
+  TPopupEditorT<TDateTimePicker>::focusOutEvent(e);
+  // Focus moving to another control hides the picker; its own calendar and a
+  // change of window do not.
+  if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason && !DroppedDown() &&
+      isVisible() && isActiveWindow())
+    hide();
+}
