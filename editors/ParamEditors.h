@@ -40,6 +40,8 @@ class TPopupEditorT : public Base {
   std::string Param;
   TParamUpdateEvent OnUpdate;
   TNotifyEvent OnReturn;
+  // Called whenever the editor closes, whatever the reason.
+  TNotifyEvent OnClose;
 
  protected:
   void Commit(const std::string& text) {
@@ -54,6 +56,7 @@ class TPopupEditorT : public Base {
       if (wasActive) m_host->activateWindow();
       m_host->setFocus(Qt::OtherFocusReason);
     }
+    if (OnClose) OnClose(this);
   }
   void ReturnDone() {
     if (OnReturn) OnReturn(this);

@@ -76,6 +76,11 @@ void TListBox::SyncItems() {
   for (int i = 0; i < m_items.Count(); ++i) QListWidget::addItem(QString::fromStdString(m_items[i]));
 }
 
+int TListBox::ItemIndex() const {
+  const QList<QListWidgetItem*> selected = QListWidget::selectedItems();
+  return selected.isEmpty() ? -1 : QListWidget::row(selected.first());
+}
+
 void TListBox::SetItemIndex(int index) {
   if (index < 0 || index >= QListWidget::count()) {
     QListWidget::setCurrentRow(-1);

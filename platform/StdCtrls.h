@@ -67,7 +67,8 @@ class TListBox : public TControlT<QListWidget> {
   explicit TListBox(TComponent* AOwner = nullptr, QWidget* parent = nullptr);
   // The entries; changing the list changes what the box shows.
   TStringList* Items() { return &m_items; }
-  int ItemIndex() const { return QListWidget::currentRow(); }
+  // The selected entry (-1: none); the focus rectangle alone does not select.
+  int ItemIndex() const;
   void SetItemIndex(int index);
   bool Ctl3D() const { return m_ctl3d; }
   void SetCtl3D(bool v);

@@ -1,0 +1,425 @@
+#include "controls/ParamLabel.h"
+
+#include <QCursor>
+
+#include "platform/Forms.h"
+
+namespace {
+
+// A 3-D frame of the given width: top and left in one colour, bottom and right
+// in the other; the rectangle shrinks by the width.
+void Frame3D(TCanvas* c, TRect& r, TColor topLeft, TColor bottomRight, int width) {
+  for (int i = 0; i < width && !r.IsEmpty(); ++i) {
+    c->Brush()->SetColor(topLeft);
+    c->FillRect(TRect(r.Left, r.Top, r.Right - 1, r.Top + 1));
+    c->FillRect(TRect(r.Left, r.Top, r.Left + 1, r.Bottom - 1));
+    c->Brush()->SetColor(bottomRight);
+    c->FillRect(TRect(r.Left, r.Bottom - 1, r.Right, r.Bottom));
+    c->FillRect(TRect(r.Right - 1, r.Top, r.Right, r.Bottom));
+    InflateRect(r, -1, -1);
+  }
+}
+
+}  // namespace
+
+TParamLabel::TParamLabel(TComponent* AOwner, QWidget* parent) : TStaticText(AOwner, parent) {
+  SetCaption("");
+  SetAutoSize(false);
+  SetTabStop(false);
+  resize(100, 32);
+  m_html.OnChange = [this](TObject*) { UpdateDisplText(); };
+  m_cycle = std::make_unique<TParamEditCycle>(static_cast<TParamCycleHost*>(this), this);
+}
+
+TParamLabel::~TParamLabel() {
+  m_html.OnChange = nullptr;
+  if (m_images) m_images = nullptr;
+}
+
+void TParamLabel::SetHTMLText(const TStringList& value) {
+  m_html.Assign(value);
+  UpdateDisplText();
+}
+
+void TParamLabel::SetAutoSizing(bool v) {
+  m_autoSizing = v;
+  if (v) {
+    if (Align() == alLeft || Align() == alRight) SetWidth(6);
+    if (Align() == alTop || Align() == alBottom) SetHeight(6);
+  }
+  Invalidate();
+}
+
+void TParamLabel::SetParamColor(TColor v) {
+  if (v == m_paramColor) return;
+  m_paramColor = v;
+  Invalidate();
+}
+
+void TParamLabel::SetParamHint(bool v) {
+  m_paramHint = v;
+  if (v) SetShowHint(true);
+}
+
+std::string TParamLabel::Version() const {
+  const unsigned n = static_cast<unsigned>(GetVersionNr());
+  return std::to_string(n >> 24) + "." + std::to_string((n >> 16) & 0xFF) + "." + std::to_string((n >> 8) & 0xFF) +
+         "." + std::to_string(n & 0xFF);
+}
+
+void TParamLabel::EndUpdate() {
+  if (m_updateCount < 1) return;
+  if (--m_updateCount == 0) Invalidate();
+}
+
+void TParamLabel::Loaded() {
+  TStaticText::Loaded();
+  SetCaption("");
+}
+
+void TParamLabel::Notification(TComponent* AComponent, TOperation Operation) {
+  TStaticText::Notification(AComponent, Operation);
+  (void)AComponent;
+  (void)Operation;
+}
+
+std::string TParamLabel::GetDisplText() {
+  std::string s;
+  for (int i = 0; i < m_html.Count(); ++i) s += m_html[i];
+  return s;
+}
+
+TRect TParamLabel::TextRect() const {
+  TRect r = ClientRect();
+  if (m_bevelOuter != bvNone) InflateRect(r, -m_bevelWidth, -m_bevelWidth);
+  InflateRect(r, -m_borderWidth, -m_borderWidth);
+  if (m_bevelInner != bvNone) InflateRect(r, -m_bevelWidth, -m_bevelWidth);
+  if (m_bevelOuter != bvNone || m_bevelInner != bvNone) InflateRect(r, -m_bevelWidth, -m_bevelWidth);
+  if (m_borderStyle == bsSingle) InflateRect(r, -m_borderWidth, -m_borderWidth);
+  return r;
+}
+
+// --------------------------------------------------------------------- paint
+
+void TParamLabel::Paint() {
+  if (m_updateCount > 0) return;
+  TCanvas* c = Canvas();
+  if (!Transparent()) {
+    c->Brush()->SetColor(Color());
+    c->FillRect(ClientRect());
+  }
+  c->Font()->Assign(*Font());
+
+  TRect frame = ClientRect();
+  auto bevel = [&](TBevelCut cut) {
+    if (cut == bvNone) return;
+    const bool lowered = cut == bvLowered;
+    Frame3D(c, frame, lowered ? clBtnShadow : clBtnHighlight, lowered ? clBtnHighlight : clBtnShadow, m_bevelWidth);
+  };
+  bevel(m_bevelOuter);
+  Frame3D(c, frame, Color(), Color(), m_borderWidth);
+  bevel(m_bevelInner);
+  if (m_borderStyle == bsSingle && m_borderWidth != 0) {
+    c->Pen()->SetColor(clBlack);
+    c->Pen()->SetWidth(m_borderWidth);
+    c->Brush()->SetColor(clNone);
+    c->Rectangle(frame);
+    c->Pen()->SetWidth(1);
+  }
+  c->Brush()->SetColor(Transparent() ? clNone : Color());
+
+  TRect text = TextRect();
+  if (m_autoSizing) {
+    if (Align() == alNone || Align() == alLeft || Align() == alRight) text.Right += 65535;
+    if (Align() == alNone || Align() == alTop || Align() == alBottom) text.Bottom += 250;
+  }
+  const QPoint mouse = mapFromGlobal(QCursor::pos());
+  std::string hit, plain, focused, id, value, type;
+  int extentX = 0, extentY = 0, anchors = 0, rectIndex = -1;
+  TRect anchorRect, controlRect;
+  HTMLDrawEx(c, GetDisplText(), text, m_images, mouse.x(), mouse.y(), hasFocus() ? m_focusParam : -1, m_hoverIndex,
+             m_shadowOffset, false, false, false, false, false, m_hover, true, m_mouseIsDown, false, 1.0,
+             m_paramColor, m_hover ? m_hoverColor : clNone, m_hover ? m_hoverFontColor : clNone, m_shadowColor, hit,
+             plain, focused, extentX, extentY, anchors, rectIndex, anchorRect, controlRect, id, value, type,
+             &m_pictureCache, nullptr, Handle(), m_lineSpacing);
+  m_hyperLinkCount = anchors;
+
+  if (m_autoSizing) {
+    if ((Align() == alNone || Align() == alTop || Align() == alBottom) && extentY + 6 != Height())
+      SetHeight(extentY + 6);
+    if ((Align() == alNone || Align() == alLeft || Align() == alRight) && extentX + 6 != Width())
+      SetWidth(extentX + 6);
+  }
+}
+
+// ------------------------------------------------------------------ hit test
+
+TParamLabel::HitResult TParamLabel::IsParam(int x, int y, int focus, bool wantRect) {
+  if (m_measure.Canvas()->PixelsPerInchX() != logicalDpiX()) m_measure.SetPixelsPerInch(logicalDpiX());
+  TCanvas* c = m_measure.Canvas();
+  c->Font()->Assign(*Font());
+  HitResult r;
+  std::string hit, plain, focused;
+  int extentX = 0, extentY = 0, anchors = 0, rectIndex = -1;
+  TRect anchorRect;
+  const bool found = HTMLDrawEx(c, GetDisplText(), TextRect(), m_images, x, y, focus, -1, m_shadowOffset, true, false,
+                                false, false, false, m_hover, true, m_mouseIsDown, wantRect, 1.0, clWhite, clNone,
+                                clNone, clNone, hit, plain, focused, extentX, extentY, anchors, rectIndex, anchorRect,
+                                r.controlRect, r.controlId, r.controlValue, r.controlType, &m_pictureCache, nullptr,
+                                Handle(), m_lineSpacing);
+  m_mouseIndex = rectIndex;
+  if (found) r.anchor = hit;
+  InflateRect(anchorRect, 1, 1);
+  r.anchorRect = anchorRect;
+  if (r.anchor == "ctrl") r.anchor.clear();  // a widget, not a parameter
+  return r;
+}
+
+// ------------------------------------------------------------------- mouse
+
+void TParamLabel::MouseMove(TShiftState Shift, int X, int Y) {
+  TStaticText::MouseMove(Shift, X, Y);
+  const HitResult hit = IsParam(X, Y, m_focusParam, false);
+  if (hit.anchor != m_hintAnchor) Application->CancelHint();
+  m_hintAnchor = hit.anchor;
+
+  if (hit.controlId.empty() && !m_hoverControlId.empty()) {
+    InvalidateRectErase(m_hoverControlRect);
+    m_hoverControlId.clear();
+  } else if (!hit.controlId.empty() && hit.controlId != m_hoverControlId) {
+    InvalidateRectErase(hit.controlRect);
+    m_hoverControlId = hit.controlId;
+    m_hoverControlRect = hit.controlRect;
+  }
+
+  if (!hit.anchor.empty()) {
+    if (!m_editing) m_hoverIndex = m_mouseIndex;
+    if (m_hover && (hit.anchor != m_hoverAnchor || hit.anchorRect != m_hoverRect || m_mouseIndex == -1))
+      InvalidateRectErase(hit.anchorRect);
+    if (hit.anchor != m_hoverAnchor) {
+      if (OnParamEnter) OnParamEnter(this, hit.anchor, GetParam(hit.anchor));
+      if (m_paramHint) Application->CancelHint();
+      if (Cursor() == crDefault) SetCursor(crHandPoint);
+      if (m_hover) InvalidateRectErase(m_hoverRect);
+    }
+    m_hoverAnchor = hit.anchor;
+    m_hoverRect = hit.anchorRect;
+  } else if (Cursor() == crHandPoint) {
+    if (OnParamExit) OnParamExit(this, m_hoverAnchor, GetParam(m_hoverAnchor));
+    SetCursor(crDefault);
+    if (m_hover) InvalidateRectErase(m_hoverRect);
+    m_hoverAnchor.clear();
+    m_hoverIndex = -1;
+  }
+}
+
+void TParamLabel::MouseLeave() {
+  TStaticText::MouseLeave();
+  if (m_hover && m_mouseIndex != -1) InvalidateRectErase(m_hoverRect);
+  m_mouseIndex = -1;
+  m_hoverIndex = -1;
+  if (!m_hoverAnchor.empty() && OnParamExit) OnParamExit(this, m_hoverAnchor, GetParam(m_hoverAnchor));
+  m_hoverAnchor.clear();
+}
+
+void TParamLabel::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TStaticText::MouseDown(Button, Shift, X, Y);
+  if (TabStop()) SetFocus();
+  const HitResult hit = IsParam(X, Y, m_focusParam, false);
+  m_mouseIsDown = true;
+  if (!hit.controlId.empty()) {
+    InvalidateRectErase(hit.controlRect);
+    m_pressedControlRect = hit.controlRect;
+  } else {
+    m_pressedControlRect = TRect(-1, -1, -1, -1);
+  }
+  if (!hit.anchor.empty()) StartParamEdit(hit.anchor, hit.anchorRect);
+}
+
+void TParamLabel::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TStaticText::MouseUp(Button, Shift, X, Y);
+  m_mouseIsDown = false;
+  const HitResult hit = IsParam(X, Y, m_focusParam, false);
+  if (!hit.controlId.empty()) {
+    if (hit.controlType == "CHECK") {
+      std::string markup = Markup();
+      if (SetControlValue(markup, hit.controlId, UpperCase(hit.controlValue) == "TRUE" ? "FALSE" : "TRUE"))
+        m_html.SetText(markup);
+    }
+    if (OnControlClick) OnControlClick(this, X, Y, hit.controlId, hit.controlType, hit.controlValue);
+    if (m_pressedControlRect.Left != -1) InvalidateRectErase(m_pressedControlRect);
+  }
+  m_pressedControlRect = TRect(-1, -1, -1, -1);
+}
+
+// ---------------------------------------------------------------- keyboard
+
+bool TParamLabel::WantSpecialKey(unsigned short Key) {
+  return Key == VK_LEFT || Key == VK_UP || Key == VK_RIGHT || Key == VK_DOWN;
+}
+
+void TParamLabel::KeyDown(unsigned short& Key, TShiftState Shift) {
+  TStaticText::KeyDown(Key, Shift);
+  if ((Key == VK_LEFT || Key == VK_UP || Key == VK_RIGHT || Key == VK_DOWN) && TabStop()) {
+    if (Key == VK_LEFT || Key == VK_UP)
+      m_focusParam = m_focusParam <= 0 ? m_hyperLinkCount - 1 : m_focusParam - 1;
+    else
+      m_focusParam = m_focusParam >= m_hyperLinkCount - 1 ? 0 : m_focusParam + 1;
+    Invalidate();
+    Key = 0;
+  } else if (Key == VK_F2 && m_focusParam != -1) {
+    EditParam(GetParamRefs(m_focusParam));
+  }
+}
+
+void TParamLabel::KeyPress(char& Key) {
+  TStaticText::KeyPress(Key);
+  if ((Key == '\r' || Key == ' ') && m_focusParam != -1 && GetParamRefCount() > 0) EditParam(GetParamRefs(m_focusParam));
+}
+
+void TParamLabel::DoEnter() {
+  TStaticText::DoEnter();
+  if (TabStop()) Invalidate();
+}
+
+void TParamLabel::DoExit() {
+  TStaticText::DoExit();
+  if (TabStop()) Invalidate();
+}
+
+bool TParamLabel::HintShow(THintInfo& info) {
+  if (!m_paramHint || m_editing) return TStaticText::HintShow(info);
+  const HitResult hit = IsParam(info.CursorPos.X, info.CursorPos.Y, m_focusParam, false);
+  if (hit.anchor.empty()) return TStaticText::HintShow(info);
+  std::string value, cls, props, hint;
+  GetParamInfo(hit.anchor, value, cls, props, hint);
+  std::string text = hint.empty() ? hit.anchor : hint;
+  if (text.empty()) return TStaticText::HintShow(info);
+  const TPoint screen = ClientToScreen(info.CursorPos);
+  info.HintPos = TPoint(screen.X + 10, screen.Y - 10);
+  bool show = true;
+  std::string hintValue = text;
+  if (OnParamHint) OnParamHint(this, text, hintValue, show);
+  info.HintStr = hintValue;
+  info.CursorRect = hit.anchorRect;
+  return show;
+}
+
+// ------------------------------------------------------------- parameters
+
+std::string TParamLabel::GetParam(const std::string& href) {
+  std::string value;
+  if (!GetHREFValue(Markup(), href, value)) return {};
+  return InvHTMLPrep(value);
+}
+
+void TParamLabel::SetParam(const std::string& href, const std::string& value) {
+  std::string markup = Markup();
+  if (SetHREFValue(markup, href, HTMLPrep(value))) m_html.SetText(markup);
+}
+
+int TParamLabel::GetParamRefCount() {
+  const std::string m = UpperCase(Markup());
+  int count = 0;
+  for (size_t p = m.find("HREF="); p != std::string::npos; p = m.find("HREF=", p + 6)) ++count;
+  return count;
+}
+
+std::string TParamLabel::GetParamRefs(int index) {
+  if (index < 0) return {};
+  const std::string m = UpperCase(Markup());
+  size_t p = 0;
+  for (int i = 0;; ++i) {
+    const size_t hit = m.find("HREF=\"", p);
+    if (hit == std::string::npos) return {};
+    if (i == index) {
+      const size_t start = hit + 6;
+      const size_t end = m.find('"', start);
+      return end == std::string::npos ? std::string() : m.substr(start, end - start);
+    }
+    // Skip past this occurrence: through the character after its "HREF=".
+    p = hit + 6;
+  }
+}
+
+int TParamLabel::GetParamIndex(const std::string& href) {
+  const int n = GetParamRefCount();
+  for (int i = 0; i < n; ++i)
+    if (SameText(GetParamRefs(i), href)) return i;
+  return -1;
+}
+
+bool TParamLabel::GetParamInfo(const std::string& href, std::string& value, std::string& cls, std::string& props,
+                               std::string& hint) {
+  value.clear();
+  cls.clear();
+  props.clear();
+  hint.clear();
+  return ExtractParamInfo(Markup(), href, cls, value, props, hint);
+}
+
+TRect TParamLabel::GetParamRect(const std::string& href) {
+  std::string hit, plain, focused, id, value, type;
+  int extentX = 0, extentY = 0, anchors = 0, rectIndex = -1;
+  TRect anchorRect, controlRect;
+  TCanvas* c = m_measure.Canvas();
+  c->Font()->Assign(*Font());
+  HTMLDrawEx(c, GetDisplText(), TextRect(), m_images, 0, 0, GetParamIndex(href) + 1, -1, m_shadowOffset, true, false,
+             false, false, false, m_hover, true, false, true, 1.0, clWhite, clNone, clNone, clNone, hit, plain,
+             focused, extentX, extentY, anchors, rectIndex, anchorRect, controlRect, id, value, type, &m_pictureCache,
+             nullptr, Handle(), m_lineSpacing);
+  InflateRect(anchorRect, 1, 1);
+  return anchorRect;
+}
+
+void TParamLabel::EditParam(const std::string& href) { StartParamEdit(href, GetParamRect(href)); }
+
+void TParamLabel::SetFocusParam(int index) {
+  m_focusParam = index;
+  Invalidate();
+}
+
+// ------------------------------------------------------------- host events
+
+bool TParamLabel::HostParamClick(const std::string& href, std::string& value) {
+  if (!OnParamClick) return false;
+  OnParamClick(this, href, value);
+  return true;
+}
+
+void TParamLabel::HostParamEditStart(const std::string& href, std::string& value) {
+  if (OnParamEditStart) OnParamEditStart(this, href, value);
+}
+
+void TParamLabel::HostParamEditDone(const std::string& href, std::string& value) {
+  if (OnParamEditDone) OnParamEditDone(this, href, value);
+}
+
+bool TParamLabel::HostParamQuery(const std::string& href, std::string& value) {
+  if (!OnParamQuery) return false;
+  OnParamQuery(this, href, value);
+  return true;
+}
+
+void TParamLabel::HostParamPopup(const std::string& href, TStringList* values, bool& doPopup) {
+  if (OnParamPopup) OnParamPopup(this, href, values, doPopup);
+}
+
+void TParamLabel::HostParamList(const std::string& href, TStringList* values, bool& doPopup) {
+  if (OnParamList) OnParamList(this, href, values, doPopup);
+}
+
+void TParamLabel::HostParamSelect(const std::string& href, const std::string& value) {
+  if (OnParamSelect) OnParamSelect(this, href, value);
+}
+
+void TParamLabel::HostParamChanged(const std::string& href, const std::string& oldValue, const std::string& newValue) {
+  if (OnParamChanged) OnParamChanged(this, href, oldValue, newValue);
+}
+
+bool TParamLabel::HostParamCustomEdit(const std::string& href, const std::string& value, const std::string& props,
+                                      const TRect& editRect) {
+  if (!OnParamCustomEdit) return false;
+  OnParamCustomEdit(this, href, value, props, editRect);
+  return true;
+}

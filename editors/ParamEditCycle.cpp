@@ -1,0 +1,274 @@
+#include "editors/ParamEditCycle.h"
+
+#include <QDir>
+#include <QFileDialog>
+
+#include "markup/ParHTML.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+
+TParamEditCycle::TParamEditCycle(TParamCycleHost* host, TComponent* owner) : m_host(host) {
+  QWidget* w = host->HostWidget();
+  m_list = new TPopupListBox(owner, w);
+  m_list->SetBounds(0, 0, 100, 100);
+  m_date = new TPopupDatePicker(owner, w);
+  m_spin = new TPopupSpinEdit(owner, w);
+  m_edit = new TPopupEdit(owner, w);
+  m_mask = new TPopupMaskEdit(owner, w);
+  m_menu = new TPopupMenu(owner);
+}
+
+TParamEditCycle::~TParamEditCycle() = default;
+
+TPoint TParamEditCycle::ScreenPoint(int x, int y) {
+  const QPoint g = m_host->HostWidget()->mapToGlobal(QPoint(x, y));
+  return TPoint(g.x(), g.y());
+}
+
+template <class E>
+void TParamEditCycle::Connect(E* editor, const std::string& href) {
+  editor->SetParent(m_host->HostWidget());
+  editor->Param = href;
+  editor->OnUpdate = [this](TObject* sender, const std::string& param, const std::string& text) {
+    ControlUpdate(sender, param, text);
+  };
+  editor->OnReturn = [this](TObject* sender) { AdvanceEdit(sender); };
+  // Hover and hints come back as soon as no editor is open.
+  editor->OnClose = [this](TObject*) { m_host->HostSetEditing(false); };
+}
+
+void TParamEditCycle::BuildList(const std::string& props, TStringList& list) {
+  list.SetSorted(m_host->HostParamListSorted());
+  TStringList entries;
+  PropToList(InvHTMLPrep(props), &entries);
+  for (int i = 0; i < entries.Count(); ++i) list.Add(entries[i]);
+}
+
+void TParamEditCycle::PrepareParam(const std::string& href, std::string& value) {
+  const std::string empty = m_host->HostEmptyParam();
+  if (!empty.empty() && value == empty) value.clear();
+  value = InvHTMLPrep(value);
+  m_host->HostParamEditStart(href, value);
+}
+
+void TParamEditCycle::ControlUpdate(TObject*, const std::string& href, std::string value) {
+  const std::string empty = m_host->HostEmptyParam();
+  if (value.empty() && !empty.empty()) value = empty;
+  m_host->HostParamEditDone(href, value);
+  m_host->HostSetParam(href, value);
+  m_host->HostSetEditing(false);
+}
+
+void TParamEditCycle::AdvanceEdit(TObject*) {
+  if (!m_host->HostAdvanceOnReturn() || m_host->HostFocusParam() == -1) return;
+  const int count = m_host->HostParamRefCount();
+  int next = m_host->HostFocusParam() + 1;
+  if (m_host->HostFocusParam() >= count - 1) next = 0;
+  const std::string href = m_host->HostParamRefs(next);
+  if (href.empty()) return;
+  std::string value, cls, props, hint;
+  m_host->HostParamInfo(href, value, cls, props, hint);
+  if (cls.empty()) return;
+  StartParamEdit(href, m_host->HostParamRect(href));
+}
+
+void TParamEditCycle::HandlePopup(TObject* Sender) {
+  auto* item = static_cast<TMenuItem*>(Sender);
+  std::string chosen;
+  for (char c : item->Caption())
+    if (c != '&') chosen += c;
+  const std::string param = m_menuParam;
+  const std::string old = m_host->HostGetParam(param);
+  m_host->HostParamSelect(param, chosen);
+  m_host->HostSetParam(param, chosen);
+  if (old != chosen) m_host->HostParamChanged(param, old, chosen);
+}
+
+void TParamEditCycle::StartParamDir(const std::string& href, const std::string& value, const TRect& rect) {
+  m_dirInitial = value.empty() ? QDir::currentPath().toStdString() : value;
+  if (m_dirInitial.size() > 260) m_dirInitial.resize(260);
+  m_dirAnchor = TPoint(rect.Left, rect.Bottom);
+  TFolderBrowser browser;
+  browser.Title = "Select directory";
+  browser.Owner = Application->MainForm();
+  browser.OnInitialized = [this](QFileDialog* dialog) {
+    std::string start = m_dirInitial;
+    while (start.size() > 1 && (start.back() == '/' || start.back() == '\\')) start.pop_back();
+    if (start.empty()) start = QDir::currentPath().toStdString();
+    dialog->setDirectory(QString::fromStdString(start));
+    dialog->selectFile(QString::fromStdString(start));
+    // Below the parameter; moved left or above where it would leave the desktop.
+    TPoint p = ScreenPoint(m_dirAnchor.X, m_dirAnchor.Y);
+    const int w = dialog->width(), h = dialog->height();
+    if (p.X + w > Screen->DesktopWidth()) p.X -= w;
+    if (p.Y + h < Screen->DesktopHeight())
+      dialog->move(p.X, p.Y);
+    else
+      dialog->move(p.X, p.Y - h - m_host->HostWidget()->height());
+  };
+  std::string path;
+  bool chosen = false;
+  try {
+    chosen = browser.Execute(path);
+  } catch (...) {
+    chosen = false;  // counts as a cancel
+  }
+  if (!chosen) return;
+  m_host->HostParamChanged(href, value, path);
+  m_host->HostSetParam(href, path);
+}
+
+void TParamEditCycle::StartParamEdit(const std::string& href, const TRect& rect) {
+  TRect R = rect;
+  OffsetRect(R, 0, m_host->HostLineSpacing());
+  std::string value, cls, props, hint;
+  m_host->HostParamInfo(href, value, cls, props, hint);
+  m_host->HostSetHoverIndex(-1);
+  m_host->HostSetFocusParam(m_host->HostParamIndex(href));
+
+  if (cls.empty()) {
+    // A plain link: only the click event, when there is a handler.
+    if (!m_host->HostHasParamClick()) return;
+    std::string prepared = value;
+    m_host->HostSetEditing(true);
+    PrepareParam(href, prepared);
+    std::string clicked = prepared;
+    m_host->HostParamClick(href, clicked);
+    if (clicked != prepared) ControlUpdate(nullptr, href, clicked);
+    m_host->HostSetEditing(false);
+    return;
+  }
+
+  const int rw = R.Width();
+  if (cls == "TOGGLE") {
+    TStringList list;
+    PropToList(InvHTMLPrep(props), &list);
+    if (list.Count() >= 2) ControlUpdate(nullptr, href, value != list[0] ? list[0] : list[1]);
+  } else if (cls == "MENU") {
+    m_host->HostSetEditing(true);
+    std::string raw;
+    m_host->HostRawValue(href, raw);
+    TStringList list;
+    BuildList(props, list);
+    bool doPopup = true;
+    m_host->HostParamPopup(href, &list, doPopup);
+    if (doPopup) {
+      TMenuItem* items = m_menu->Items();
+      items->Clear();
+      m_menu->SetAutoHotkeys(maManual);
+      for (int i = 0; i < list.Count(); ++i) {
+        auto* item = new TMenuItem(m_menu);
+        item->SetCaption(list[i]);
+        item->OnClick = [this](TObject* sender) { HandlePopup(sender); };
+        items->Add(item);
+      }
+      PrepareParam(href, raw);
+      m_menuParam = href;
+      const TPoint p = ScreenPoint(R.Left, R.Bottom + 2);
+      m_menu->Popup(p.X, p.Y);
+    }
+    m_host->HostSetEditing(false);  // the menu has closed
+  } else if (cls == "LIST") {
+    m_host->HostSetEditing(true);
+    std::string raw;
+    m_host->HostRawValue(href, raw);
+    TStringList list;
+    BuildList(props, list);
+    bool doPopup = true;
+    m_host->HostParamList(href, &list, doPopup);
+    if (!doPopup) {
+      m_host->HostSetEditing(false);
+      return;
+    }
+    const TPoint p = ScreenPoint(R.Left, R.Bottom);
+    Connect(m_list, href);
+    m_list->SetBounds(p.X, p.Y, m_list->Width(), 100);
+    PrepareParam(href, raw);
+    m_list->show();
+    m_list->Items()->Assign(list);
+    m_list->SetCtl3D(false);
+    m_list->SizeDropDownWidth();
+    int selected = -1;
+    for (int i = 0; i < list.Count() && selected < 0; ++i)
+      if (SameText(list[i], raw)) selected = i;
+    m_list->SetItemIndex(selected);
+    m_list->raise();
+    m_list->activateWindow();
+    m_list->setFocus(Qt::OtherFocusReason);
+  } else if (cls == "DATE" || cls == "TIME") {
+    m_host->HostSetEditing(true);
+    const TPoint p = ScreenPoint(R.Left, R.Top);
+    m_date->ReInit();
+    m_date->Done = false;
+    Connect(m_date, href);
+    m_date->SetKind(cls == "DATE" ? dtkDate : dtkTime);
+    m_date->SetBounds(p.X, p.Y - 2, std::max(64, rw), m_date->sizeHint().height());
+    m_date->show();
+    PrepareParam(href, value);
+    TDateTime v = 0;
+    if (cls == "DATE") {
+      if (TryStrToDate(value, v)) m_date->SetDate(v);
+    } else if (TryStrToTime(value, v)) {
+      m_date->SetDateTime(EncodeDate(2005, 1, 1) + v);
+    }
+    m_date->raise();
+    m_date->activateWindow();
+    m_date->setFocus(Qt::OtherFocusReason);
+  } else if (cls == "SPIN") {
+    m_host->HostSetEditing(true);
+    const TPoint p = ScreenPoint(R.Left, R.Top);
+    m_spin->Done = false;
+    Connect(m_spin, href);
+    m_spin->SetBounds(p.X, p.Y - 2, std::max(16, rw) + 24, m_spin->sizeHint().height());
+    m_spin->show();
+    PrepareParam(href, value);
+    m_spin->SetText(value);
+    m_spin->raise();
+    m_spin->activateWindow();
+    m_spin->setFocus(Qt::OtherFocusReason);
+    m_spin->selectAll();
+  } else if (cls == "EDIT" || cls == "MASK") {
+    m_host->HostSetEditing(true);
+    const bool mask = cls == "MASK";
+    const TPoint p = ScreenPoint(R.Left + (mask ? 2 : 0), R.Top);
+    TEdit* box = mask ? static_cast<TEdit*>(m_mask) : static_cast<TEdit*>(m_edit);
+    if (mask) {
+      m_mask->Done = false;
+      Connect(m_mask, href);
+      m_mask->SetEditMask("");
+    } else {
+      m_edit->AutoWidth = m_host->HostEditAutoSize();
+      m_edit->Done = false;
+      Connect(m_edit, href);
+    }
+    box->SetBounds(p.X, p.Y - 2, std::max(16, rw) + 16, box->sizeHint().height());
+    box->show();
+    PrepareParam(href, value);
+    if (mask) {
+      m_mask->SetEditMask(InvHTMLPrep(props));
+      m_mask->SetText(value);
+    } else {
+      m_edit->SetText(value);
+      m_edit->selectAll();
+    }
+    box->raise();
+    box->activateWindow();
+    box->setFocus(Qt::OtherFocusReason);
+  } else if (cls == "DIR") {
+    m_host->HostSetEditing(true);
+    PrepareParam(href, value);
+    StartParamDir(href, value, R);
+    m_host->HostSetEditing(false);
+  } else if (cls == "QUERY") {
+    PrepareParam(href, value);
+    m_host->HostParamQuery(href, value);
+    ControlUpdate(nullptr, href, value);
+  } else if (cls == "CUSTOM") {
+    PrepareParam(href, value);
+    m_host->HostSetEditing(true);
+    const TPoint p = ScreenPoint(R.Left, R.Top);
+    m_host->HostParamCustomEdit(href, value, props, TRect(p.X, p.Y, p.X + R.Width(), p.Y + R.Height()));
+    // The application's own editor has run; nothing of ours stays open.
+    m_host->HostSetEditing(false);
+  }
+}

@@ -1,0 +1,106 @@
+// The parameter edit cycle shared by every parameter control: from the
+// activation of a parameter to its new value written back into the markup.
+// A host (the label, a list item, a tree node) supplies its markup, the
+// parameter's rectangle, its properties and its events through
+// TParamCycleHost; the cycle owns the popup editors and the menu.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "editors/ParamEditors.h"
+#include "platform/Menus.h"
+
+class TParamCycleHost {
+ public:
+  virtual ~TParamCycleHost() = default;
+  // The control the editors belong to and are placed against.
+  virtual QWidget* HostWidget() = 0;
+
+  // The parameters of the markup being edited.
+  virtual bool HostParamInfo(const std::string& href, std::string& value, std::string& cls, std::string& props,
+                             std::string& hint) = 0;
+  virtual bool HostRawValue(const std::string& href, std::string& value) = 0;
+  virtual std::string HostGetParam(const std::string& href) = 0;
+  virtual void HostSetParam(const std::string& href, const std::string& value) = 0;
+  virtual TRect HostParamRect(const std::string& href) = 0;
+  virtual int HostParamIndex(const std::string& href) = 0;
+  virtual int HostParamRefCount() = 0;
+  virtual std::string HostParamRefs(int index) = 0;
+
+  // Host state.
+  virtual void HostSetEditing(bool editing) = 0;
+  virtual int HostFocusParam() = 0;
+  virtual void HostSetFocusParam(int index) = 0;
+  virtual void HostSetHoverIndex(int index) = 0;
+
+  // Host properties.
+  virtual std::string HostEmptyParam() = 0;
+  virtual bool HostEditAutoSize() = 0;
+  virtual bool HostParamListSorted() = 0;
+  virtual bool HostAdvanceOnReturn() = 0;
+  virtual int HostLineSpacing() = 0;
+
+  // Host events; each returns false when the host has no handler for it.
+  virtual bool HostHasParamClick() = 0;
+  virtual bool HostParamClick(const std::string& href, std::string& value) = 0;
+  virtual void HostParamEditStart(const std::string& href, std::string& value) = 0;
+  virtual void HostParamEditDone(const std::string& href, std::string& value) = 0;
+  virtual bool HostParamQuery(const std::string& href, std::string& value) = 0;
+  virtual void HostParamPopup(const std::string& href, TStringList* values, bool& doPopup) = 0;
+  virtual void HostParamList(const std::string& href, TStringList* values, bool& doPopup) = 0;
+  virtual void HostParamSelect(const std::string& href, const std::string& value) = 0;
+  virtual void HostParamChanged(const std::string& href, const std::string& oldValue,
+                                const std::string& newValue) = 0;
+  virtual bool HostParamCustomEdit(const std::string& href, const std::string& value, const std::string& props,
+                                   const TRect& editRect) = 0;
+};
+
+class TParamEditCycle {
+ public:
+  // The editors and the menu are components of owner and windows of the host.
+  TParamEditCycle(TParamCycleHost* host, TComponent* owner);
+  ~TParamEditCycle();
+  TParamEditCycle(const TParamEditCycle&) = delete;
+  TParamEditCycle& operator=(const TParamEditCycle&) = delete;
+
+  // Starts editing href, whose rectangle (client coordinates) is rect.
+  void StartParamEdit(const std::string& href, const TRect& rect);
+  // A stored value as an editor shows it; raises the edit-start event.
+  void PrepareParam(const std::string& href, std::string& value);
+  // The commit entry of every editor.
+  void ControlUpdate(TObject* Sender, const std::string& href, std::string value);
+  // After a commit by Return: the next parameter's cycle, when asked for.
+  void AdvanceEdit(TObject* Sender);
+  // A MENU entry was chosen.
+  void HandlePopup(TObject* Sender);
+  // The folder browser of DIR parameters.
+  void StartParamDir(const std::string& href, const std::string& value, const TRect& rect);
+
+  TPopupEdit* Edit() const { return m_edit; }
+  TPopupSpinEdit* SpinEdit() const { return m_spin; }
+  TPopupMaskEdit* MaskEdit() const { return m_mask; }
+  TPopupListBox* ListBox() const { return m_list; }
+  TPopupDatePicker* DatePicker() const { return m_date; }
+  TPopupMenu* Menu() const { return m_menu; }
+  // The folder browser's initial folder and its anchor (client coordinates).
+  const std::string& DirInitial() const { return m_dirInitial; }
+  TPoint DirAnchor() const { return m_dirAnchor; }
+
+ private:
+  template <class E>
+  void Connect(E* editor, const std::string& href);
+  void BuildList(const std::string& props, TStringList& list);
+  TPoint ScreenPoint(int x, int y);
+
+  TParamCycleHost* m_host;
+  TPopupEdit* m_edit;
+  TPopupSpinEdit* m_spin;
+  TPopupMaskEdit* m_mask;
+  TPopupListBox* m_list;
+  TPopupDatePicker* m_date;
+  TPopupMenu* m_menu;
+  std::string m_menuParam;
+  std::string m_dirInitial;
+  TPoint m_dirAnchor;
+};

@@ -1,0 +1,20 @@
+#include "platform/Dialogs.h"
+
+#include <QDir>
+#include <QFileDialog>
+
+bool TFolderBrowser::Execute(std::string& path) {
+  QFileDialog dialog(Owner, QString::fromStdString(Title));
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly, true);
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  if (!InitialDir.empty()) dialog.setDirectory(QString::fromStdString(InitialDir));
+  dialog.adjustSize();
+  if (OnInitialized) OnInitialized(&dialog);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty() || chosen.first().isEmpty()) return false;
+  path = QDir::toNativeSeparators(chosen.first()).toStdString();
+  return true;
+}

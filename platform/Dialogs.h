@@ -1,0 +1,23 @@
+// Standard dialogs: the folder browser.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <string>
+
+class QFileDialog;
+
+// A modal folder chooser over Qt's directory dialog.
+class TFolderBrowser {
+ public:
+  std::string Title = "Select directory";
+  // The folder selected when the dialog opens.
+  std::string InitialDir;
+  // The window the dialog belongs to.
+  QWidget* Owner = nullptr;
+  // Called once the dialog is set up, before it shows: the place to select a
+  // folder or move the dialog.
+  std::function<void(QFileDialog* dialog)> OnInitialized;
+  // Runs the dialog; true and the chosen folder unless it was cancelled.
+  bool Execute(std::string& path);
+};
