@@ -152,6 +152,28 @@ void TParamLabel::Paint() {
   }
 }
 
+TSize TParamLabel::Measure(int width) const {
+  TCanvas* c = m_measure.Canvas();
+  c->Font()->Assign(const_cast<TParamLabel*>(this)->m_state.font);
+  const TRect frame = TextRect();
+  const int inset = Width() - frame.Width();
+  std::string hit, plain, focused, id, value, type;
+  int extentX = 0, extentY = 0, anchors = 0, rectIndex = -1;
+  TRect anchorRect, controlRect;
+  HTMLDrawEx(c, const_cast<TParamLabel*>(this)->GetDisplText(), TRect(0, 0, std::max(1, width - inset), 1 << 20),
+             m_images, -1, -1, -1, -1, m_shadowOffset, false, true, false, false, false, m_hover, true, false, false,
+             1.0, m_paramColor, clNone, clNone, m_shadowColor, hit, plain, focused, extentX, extentY, anchors,
+             rectIndex, anchorRect, controlRect, id, value, type, &m_pictureCache, nullptr, nullptr, m_lineSpacing);
+  return TSize{extentX + inset, extentY + (Height() - frame.Height())};
+}
+
+QSize TParamLabel::sizeHint() const {
+  const TSize s = Measure(1 << 20);
+  return QSize(s.cx + 6, s.cy + 6);
+}
+
+int TParamLabel::heightForWidth(int width) const { return Measure(width).cy + 6; }
+
 // ------------------------------------------------------------------ hit test
 
 TParamLabel::HitResult TParamLabel::IsParam(int x, int y, int focus, bool wantRect) {

@@ -127,6 +127,10 @@ class TParamLabel : public TStaticText, private TParamCycleHost {
   THTMLPictureCache* PictureCache() { return &m_pictureCache; }
   // The rectangle the markup is laid out in.
   TRect TextRect() const;
+  // For Qt layouts: the measured markup plus frame, and its height at a width.
+  QSize sizeHint() const override;
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
 
  protected:
   void Loaded() override;
@@ -153,6 +157,8 @@ class TParamLabel : public TStaticText, private TParamCycleHost {
   };
   // The engine's hit test at (x, y); wantRect asks for the rectangle of anchor focus.
   HitResult IsParam(int x, int y, int focus, bool wantRect);
+  // The markup's extent laid out in a text rectangle of the given width.
+  TSize Measure(int width) const;
   std::string Markup() const { return m_html.Text(); }
   void InvalidateRectErase(const TRect& r) { InvalidateRect(r, true); }
 
@@ -216,7 +222,7 @@ class TParamLabel : public TStaticText, private TParamCycleHost {
   bool m_editing = false;
   bool m_ownCursor = false;  // the label set the hand cursor
 
-  THTMLPictureCache m_pictureCache;
-  TBitmap m_measure{1, 1};  // the canvas hit tests lay out on
+  mutable THTMLPictureCache m_pictureCache;
+  mutable TBitmap m_measure{1, 1};  // the canvas hit tests and measuring lay out on
   std::unique_ptr<TParamEditCycle> m_cycle;
 };

@@ -157,6 +157,7 @@ struct TFontEntry {
     metrics = QFontMetrics(font);
     height = metrics.height();
     ascent = metrics.ascent();
+    decorated = f.Style().Contains(fsUnderline) || f.Style().Contains(fsStrikeOut);
   }
 
   bool Matches(const TFont& f, int dx, int dy) const {
@@ -231,6 +232,7 @@ struct TFontEntry {
   QFontMetrics metrics;
   int height = 0;
   int ascent = 0;
+  bool decorated = false;
   std::unordered_map<std::string, Run, Hash, std::equal_to<>> runs;
 };
 
@@ -585,6 +587,15 @@ int DrawTextEx(HDC dc, std::string_view text, TRect& rect, unsigned flags) {
     if (tabs || elide || rotated) {
       DrawGeneric(dc, elide ? elided : ToQString(text), QRect(x, y, std::max(width, 1) + 1, h),
                   qtFlags | Qt::TextSingleLine);
+    } else if (fe.decorated) {
+      // Shaped text misplaces its underline and strike-out under a translated
+      // painter (every child widget's paint): decorated runs are drawn plainly.
+      const std::string_view shown = pre ? std::string_view(pre->shown) : text;
+      p->drawText(QPoint(x, y + fe.ascent), ToQString(shown));
+      if (pre && pre->underlineLeft >= 0)
+        p->fillRect(QRect(x + pre->underlineLeft, y + fe.ascent + fe.metrics.underlinePos(),
+                          pre->underlineRight - pre->underlineLeft, std::max(1, fe.metrics.lineWidth())),
+                    colour);
     } else if (pre) {
       p->drawStaticText(x, y, fe.Shape(pre->shaped, pre->shown));
       if (pre->underlineLeft >= 0) {

@@ -116,6 +116,12 @@ TEST_F(Label, PaintsItsMarkupAndSizesItself) {
   Markup("Plain <b>bold</b> <a href=\"p\" class=\"EDIT\">param</a>");
   const QImage img = Shot();
   EXPECT_GT(Count(img, Near(0, 128, 0, 50)), 20) << "the parameter in ParamColor";
+  // Inside its window (a translated painter) the underline starts where the parameter does.
+  QCoreApplication::processEvents();
+  const QImage inWindow = window.grab().toImage();
+  const TRect param = label->GetParamRect("p");
+  const TRect ink = InkBox(inWindow, Near(0, 128, 0, 60), TRect(10, 10, 610, 130));
+  EXPECT_GE(ink.Left, 10 + param.Left) << "no decoration left of the parameter";
   Markup("<BLINK>MMMM</BLINK>");
   EXPECT_EQ(Count(Shot(), IsDark), 0) << "blinking text stays invisible in the label";
 

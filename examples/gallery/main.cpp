@@ -1,0 +1,179 @@
+// The gallery: parameter labels in natural sentences, every parameter type,
+// pictures, a check widget, hints, and a live log of the events raised.
+//
+//   gallery                      opens the window
+//   gallery --screenshot FILE    renders the window and writes it to FILE
+#include <QApplication>
+#include <QColorDialog>
+#include <QDir>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cstdio>
+
+#include "controls/ParamLabel.h"
+#include "platform/Forms.h"
+
+namespace {
+
+const char* kMailRule =
+    "<P bgcolor=\"#2F5C8F\" bgcolorto=\"#9DB9DD\"><FONT color=\"clWhite\"><B>Mail rule</B></FONT></P>"
+    "<IMG src=\"IDX:0\"> Apply this rule after a message arrives from "
+    "<a href=\"from\" class=\"EDIT\" hint=\"Who sends the message\">people or distribution list</a> "
+    "with <a href=\"words\" class=\"LIST\" props=\"specific words|any words|no words\">specific words</a> "
+    "in the subject, move it to the <a href=\"folder\" class=\"DIR\" hint=\"Click to choose a folder\">"
+    "/tmp</a> folder and <a href=\"mark\" class=\"TOGGLE\" props=\"mark it as read|leave it unread\">"
+    "mark it as read</a>.<BR>"
+    "Keep a copy in the inbox <CONTROL TYPE=\"check\" ID=\"copy\" VALUE=\"TRUE\"> "
+    "and notify me with a <a href=\"sound\" class=\"MENU\" props=\"chime|bell|silent note\">chime</a>.";
+
+const char* kSchedule =
+    "<P bgcolor=\"#3C7A3C\" bgcolorto=\"#A8D5A8\"><FONT color=\"clWhite\"><B>Backup schedule</B></FONT></P>"
+    "<IMG src=\"IDX:1\"> Run the backup <a href=\"when\" class=\"MENU\" props=\"daily|weekly|monthly\">weekly</a>, "
+    "starting <a href=\"day\" class=\"DATE\" hint=\"First run\">12/14/2026</a> at "
+    "<a href=\"time\" class=\"TIME\">10:30:00</a>, keep the last <a href=\"keep\" class=\"SPIN\">3</a> copies "
+    "and file them under ticket <a href=\"ticket\" class=\"MASK\" props=\"000-000;1;_\" hint=\"Six digits\">123-456</a>."
+    "<BR><SHAD>Backups older than that are deleted for good.</SHAD>";
+
+const char* kSettings =
+    "<P bgcolor=\"#7A4C9A\" bgcolorto=\"#D2B9E4\"><FONT color=\"clWhite\"><B>Settings</B></FONT></P>"
+    "<UL><LI>Display name: <a href=\"display\" class=\"EDIT\">Alex &amp; Sam</a>"
+    "<LI>Signature colour: <a href=\"colour\" class=\"CUSTOM\" hint=\"Opens a colour dialog\">#1E90FF</a>"
+    "<LI>Account key: <a href=\"key\" class=\"QUERY\" hint=\"Asks for the key\">not set</a>"
+    "<LI>Data folder <IMG src=\"SSYS:/tmp\"> <a href=\"data\" class=\"DIR\">/tmp</a>"
+    "<LI><a href=\"help\">Read the help</a> or <E>chekc</E> the spelling of <HI>highlighted</HI> words</UL>";
+
+QImage Icon(QColor colour, int shape) {
+  QImage img(16, 16, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setBrush(colour);
+  p.setPen(colour.darker());
+  if (shape == 0) {
+    p.drawRoundedRect(1, 3, 14, 10, 2, 2);  // an envelope
+    p.drawLine(1, 3, 8, 9);
+    p.drawLine(15, 3, 8, 9);
+  } else {
+    p.drawEllipse(1, 1, 14, 14);  // a clock
+    p.setPen(Qt::white);
+    p.drawLine(8, 8, 8, 3);
+    p.drawLine(8, 8, 12, 8);
+  }
+  return img;
+}
+
+class Gallery : public QMainWindow {
+ public:
+  Gallery() {
+    setWindowTitle("Parameter controls gallery");
+    images_.Add(Icon(QColor(0x2F, 0x5C, 0x8F), 0));
+    images_.Add(Icon(QColor(0x3C, 0x7A, 0x3C), 1));
+    auto* central = new QWidget(this);
+    auto* columns = new QHBoxLayout(central);
+    auto* left = new QVBoxLayout();
+    for (const char* markup : {kMailRule, kSchedule, kSettings}) left->addWidget(AddLabel(markup));
+    left->addStretch(1);
+    columns->addLayout(left, 3);
+    auto* logBox = new QGroupBox("Events");
+    auto* logLayout = new QVBoxLayout(logBox);
+    log_ = new QPlainTextEdit();
+    log_->setReadOnly(true);
+    logLayout->addWidget(log_);
+    columns->addWidget(logBox, 2);
+    setCentralWidget(central);
+    resize(1000, 560);
+    Log("Click an underlined value to edit it; hover for hints.");
+  }
+
+ private:
+  TParamLabel* AddLabel(const char* markup) {
+    auto* label = new TParamLabel(nullptr, nullptr);
+    label->SetHTML(markup);
+    label->SetImages(&images_);
+    label->SetTabStop(true);
+    label->SetParamHint(true);
+    label->SetAdvanceOnReturn(true);
+    label->SetEditAutoSize(true);
+    label->SetParamColor(RGB(0, 0x70, 0xC0));
+    label->SetHoverColor(RGB(0xFF, 0xF2, 0xB3));
+    label->SetHoverFontColor(RGB(0x80, 0x30, 0));
+    label->SetColor(clWindow);
+    label->SetBevelOuter(bvLowered);
+    label->Font()->SetName("DejaVu Sans");
+    label->Font()->SetSize(10);
+    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    Wire(label);
+    return label;
+  }
+
+  void Wire(TParamLabel* l) {
+    l->OnParamEditStart = [this](TObject*, const std::string& h, std::string& v) { Log("edit start  " + h + " = " + v); };
+    l->OnParamEditDone = [this](TObject*, const std::string& h, std::string& v) { Log("edit done   " + h + " = " + v); };
+    l->OnParamSelect = [this](TObject*, const std::string& h, const std::string& v) { Log("select      " + h + " = " + v); };
+    l->OnParamChanged = [this](TObject*, const std::string& h, const std::string& o, const std::string& n) {
+      Log("changed     " + h + ": " + o + " -> " + n);
+    };
+    l->OnParamEnter = [this](TObject*, const std::string& h, const std::string& v) { Log("enter       " + h + " (" + v + ")"); };
+    l->OnParamExit = [this](TObject*, const std::string& h, const std::string&) { Log("exit        " + h); };
+    l->OnParamPopup = [this](TObject*, const std::string& h, TStringList* values, bool&) {
+      Log("menu        " + h + " with " + std::to_string(values->Count()) + " entries");
+    };
+    l->OnParamList = [this](TObject*, const std::string& h, TStringList* values, bool&) {
+      Log("list        " + h + " with " + std::to_string(values->Count()) + " entries");
+    };
+    l->OnParamClick = [this](TObject*, const std::string& h, std::string& v) { Log("click       " + h + " (" + v + ")"); };
+    l->OnParamHint = [this](TObject*, const std::string& h, std::string&, bool&) { Log("hint        " + h); };
+    l->OnControlClick = [this](TObject*, int, int, const std::string& id, const std::string& type,
+                               const std::string& v) { Log("widget      " + id + " " + type + " was " + v); };
+    l->OnParamQuery = [this](TObject* sender, const std::string& h, std::string& v) {
+      bool ok = false;
+      const QString text = QInputDialog::getText(static_cast<TParamLabel*>(sender), "Account key",
+                                                 "Enter the account key:", QLineEdit::Normal, QString::fromStdString(v), &ok);
+      if (ok) v = text.toStdString();
+      Log("query       " + h + (ok ? " answered" : " cancelled"));
+    };
+    l->OnParamCustomEdit = [this](TObject* sender, const std::string& h, const std::string& v, const std::string&, TRect) {
+      auto* label = static_cast<TParamLabel*>(sender);
+      const QColor chosen = QColorDialog::getColor(QColor(QString::fromStdString(v)), label, "Signature colour");
+      if (chosen.isValid()) label->SetParam(h, chosen.name().toUpper().toStdString());
+      Log("custom edit " + h + (chosen.isValid() ? " -> " + chosen.name().toStdString() : " cancelled"));
+    };
+  }
+
+  void Log(const std::string& line) {
+    log_->appendPlainText(QString::fromStdString(line));
+    log_->verticalScrollBar()->setValue(log_->verticalScrollBar()->maximum());
+  }
+
+  TImageList images_{16, 16};
+  QPlainTextEdit* log_ = nullptr;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setFont(QFont("DejaVu Sans", 10));
+  LoadFormatSettings();
+  QString screenshot;
+  const QStringList args = QApplication::arguments();
+  for (int i = 1; i < args.size(); ++i)
+    if (args[i] == "--screenshot" && i + 1 < args.size()) screenshot = args[++i];
+
+  Gallery window;
+  Application->SetMainForm(&window);
+  window.show();
+  if (screenshot.isEmpty()) return app.exec();
+  QCoreApplication::processEvents();
+  window.grab().save(screenshot);
+  std::printf("wrote %s\n", screenshot.toUtf8().constData());
+  return 0;
+}
