@@ -6,25 +6,14 @@
 //   (d) floor: the text runs shaped once (QStaticText) and drawn at their positions
 //   hit: HTMLDrawEx hit-testing the same markup
 //   scaling: measuring a 100 KB markup against a 10 KB one
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
-#include <QFile>
-#include <QFontMetrics>
-#include <QPainter>
-#include <QRegularExpression>
-#include <QStaticText>
 #include <QTextDocument>
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <functional>
-#include <vector>
 
+#include "BenchSupport.h"
 #include "markup/ParHTML.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 struct EngineCall {
   EngineCall(TCanvas* c, TRect b) : canvas(c), bounds(b) {}
@@ -40,34 +29,17 @@ struct EngineCall {
   }
 };
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-// Microseconds per call of f, as the median of rounds of n calls.
-struct Timer {
-  std::vector<double> samples;
-  void Run(int n, const std::function<void()>& f) {
-    const auto t0 = Clock::now();
-    for (int i = 0; i < n; ++i) f();
-    samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / n);
-  }
-  double Us() const { return Median(samples); }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const char* path = argc > 1 ? argv[1] : PARAM_REFERENCE_MARKUP;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
+  const std::string markup = bench::LoadMarkup(path);
+  if (markup.empty()) {
     std::fprintf(stderr, "cannot read %s\n", path);
     return 1;
   }
-  const std::string markup = file.readAll().toStdString();
   const QString html = QString::fromStdString(markup);
 
   TBitmap bitmap(600, 800);
@@ -85,35 +57,16 @@ int main(int argc, char** argv) {
   kept.setDefaultFont(font);
   kept.setTextWidth(600);
   kept.setHtml(html);
-  // The floor: words of the plain text, shaped once, laid out greedily.
+  // The floor: the words of the plain text, shaped once.
   call(markup, false, true, 0, 0);
-  std::vector<QStaticText> words;
-  std::vector<QPointF> positions;
-  {
-    const QFontMetrics fm(font);
-    int x = 0, y = 0;
-    QString plain = QString::fromStdString(call.plain);
-    for (const QString& w : plain.split(QRegularExpression("[ \r]"), Qt::SkipEmptyParts)) {
-      QStaticText st(w + ' ');
-      st.setTextFormat(Qt::PlainText);
-      st.prepare(QTransform(), font);
-      const int width = fm.horizontalAdvance(w + ' ');
-      if (x + width > 600) {
-        x = 0;
-        y += fm.height();
-      }
-      words.push_back(st);
-      positions.emplace_back(x, y);
-      x += width;
-    }
-  }
+  const bench::Floor floor(call.plain, font, 600);
   // Scaling inputs: the reference markup repeated to about 10 KB and 100 KB.
   std::string small, large;
   while (small.size() < 10 * 1024) small += markup;
   while (large.size() < 100 * 1024) large += markup;
   EngineCall tall{canvas, TRect(0, 0, 600, 1 << 28)};
 
-  Timer a, b, c, d, hit, s10, s100;
+  bench::Timer a, b, c, d, hit, s10, s100;
   const int rounds = 15;
   for (int r = 0; r < rounds; ++r) {
     a.Run(40, [&] { call(markup, false, false, 300, 40); });
@@ -125,15 +78,12 @@ int main(int argc, char** argv) {
       doc.drawContents(painter);
     });
     c.Run(40, [&] { kept.drawContents(painter); });
-    d.Run(40, [&] {
-      painter->setFont(font);
-      for (size_t i = 0; i < words.size(); ++i) painter->drawStaticText(positions[i], words[i]);
-    });
+    d.Run(40, [&] { floor.Draw(painter); });
     hit.Run(40, [&] { call(markup, true, false, 300, 40); });
     s10.Run(5, [&] { tall(small, false, true, 0, 0); });
     s100.Run(1, [&] { tall(large, false, true, 0, 0); });
   }
-  std::printf("runs in the floor: %zu\n", words.size());
+  std::printf("runs in the floor: %zu\n", floor.Runs());
   std::printf("(a) HTMLDrawEx draw             %8.1f us\n", a.Us());
   std::printf("(b) QTextDocument parse+draw    %8.1f us\n", b.Us());
   std::printf("(c) QTextDocument draw only     %8.1f us\n", c.Us());

@@ -157,7 +157,14 @@ struct TFontEntry {
     metrics = QFontMetrics(font);
     height = metrics.height();
     ascent = metrics.ascent();
-    decorated = f.Style().Contains(fsUnderline) || f.Style().Contains(fsStrikeOut);
+    underline = f.Style().Contains(fsUnderline);
+    strikeOut = f.Style().Contains(fsStrikeOut);
+    // Shaped text misplaces decorations under a translated painter (every
+    // child widget's paint): runs are shaped without them and the lines are
+    // drawn here.
+    shapeFont = font;
+    shapeFont.setUnderline(false);
+    shapeFont.setStrikeOut(false);
   }
 
   bool Matches(const TFont& f, int dx, int dy) const {
@@ -217,7 +224,7 @@ struct TFontEntry {
       slot = std::make_unique<QStaticText>(ToQString(text));
       slot->setTextFormat(Qt::PlainText);
       slot->setPerformanceHint(QStaticText::AggressiveCaching);
-      slot->prepare(QTransform(), font);
+      slot->prepare(QTransform(), shapeFont);
     }
     return *slot;
   }
@@ -232,7 +239,8 @@ struct TFontEntry {
   QFontMetrics metrics;
   int height = 0;
   int ascent = 0;
-  bool decorated = false;
+  bool underline = false, strikeOut = false;
+  QFont shapeFont;  // the font without underline and strike-out
   std::unordered_map<std::string, Run, Hash, std::equal_to<>> runs;
 };
 
@@ -311,7 +319,7 @@ void TCanvas::ApplyFont() {
   TFontEntry& fe = FontEntry();
   QPainter* p = Painter();
   if (m_painterFont != &fe) {
-    p->setFont(fe.font);
+    p->setFont(fe.shapeFont);
     m_painterFont = &fe;
   }
 }
@@ -487,6 +495,8 @@ namespace {
 // stands on, on the pen's side of it.
 void DrawGeneric(TCanvas* dc, const QString& text, const QRect& box, int qtFlags) {
   QPainter* p = dc->Painter();
+  p->setFont(dc->FontEntry().font);  // with its decorations
+  dc->ForgetPainterFont();
   const int tenths = dc->Font()->Orientation();
   if (tenths == 0) {
     p->drawText(box, qtFlags, text);
@@ -587,15 +597,6 @@ int DrawTextEx(HDC dc, std::string_view text, TRect& rect, unsigned flags) {
     if (tabs || elide || rotated) {
       DrawGeneric(dc, elide ? elided : ToQString(text), QRect(x, y, std::max(width, 1) + 1, h),
                   qtFlags | Qt::TextSingleLine);
-    } else if (fe.decorated) {
-      // Shaped text misplaces its underline and strike-out under a translated
-      // painter (every child widget's paint): decorated runs are drawn plainly.
-      const std::string_view shown = pre ? std::string_view(pre->shown) : text;
-      p->drawText(QPoint(x, y + fe.ascent), ToQString(shown));
-      if (pre && pre->underlineLeft >= 0)
-        p->fillRect(QRect(x + pre->underlineLeft, y + fe.ascent + fe.metrics.underlinePos(),
-                          pre->underlineRight - pre->underlineLeft, std::max(1, fe.metrics.lineWidth())),
-                    colour);
     } else if (pre) {
       p->drawStaticText(x, y, fe.Shape(pre->shaped, pre->shown));
       if (pre->underlineLeft >= 0) {
@@ -606,6 +607,11 @@ int DrawTextEx(HDC dc, std::string_view text, TRect& rect, unsigned flags) {
       }
     } else {
       p->drawStaticText(x, y, fe.Shape(run.shaped, text));
+    }
+    if (!(tabs || elide || rotated) && (fe.underline || fe.strikeOut)) {
+      const int thickness = std::max(1, fe.metrics.lineWidth());
+      if (fe.underline) p->fillRect(QRect(x, y + fe.ascent + fe.metrics.underlinePos(), width, thickness), colour);
+      if (fe.strikeOut) p->fillRect(QRect(x, y + fe.ascent - fe.metrics.strikeOutPos(), width, thickness), colour);
     }
   }
   if (clip) p->restore();

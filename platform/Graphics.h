@@ -186,6 +186,8 @@ class TCanvas : public TObject {
   TFontEntry& FontEntry();
   // Makes the painter use the current font (for the text routines).
   void ApplyFont();
+  // The painter's font was changed behind the canvas's back.
+  void ForgetPainterFont() { m_painterFont = nullptr; }
   void ApplyPen();
   // Sets the painter's pen for text, skipping the call when it has that colour.
   void SetTextPen(TColor color);

@@ -1,0 +1,71 @@
+// Shared by the benchmarks: timing rounds, the reference markup and the
+// drawing floor (the markup's words shaped once and drawn at their places).
+#pragma once
+
+#include <QFile>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QStaticText>
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// Microseconds per call of f, the median over rounds of n calls each.
+struct Timer {
+  std::vector<double> samples;
+  void Run(int n, const std::function<void()>& f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < n; ++i) f();
+    samples.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / n);
+  }
+  double Us() const {
+    std::vector<double> v = samples;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  }
+};
+
+inline std::string LoadMarkup(const char* path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll().toStdString();
+}
+
+// The words of a plain text, shaped once and laid out greedily in a width.
+class Floor {
+ public:
+  Floor(const std::string& plain, const QFont& font, int width) : m_font(font) {
+    const QFontMetrics fm(font);
+    int x = 0, y = 0;
+    for (const QString& w : QString::fromStdString(plain).split(QRegularExpression("[ \r]"), Qt::SkipEmptyParts)) {
+      QStaticText st(w + ' ');
+      st.setTextFormat(Qt::PlainText);
+      st.prepare(QTransform(), font);
+      const int advance = fm.horizontalAdvance(w + ' ');
+      if (x + advance > width) {
+        x = 0;
+        y += fm.height();
+      }
+      m_words.push_back(st);
+      m_positions.emplace_back(x, y);
+      x += advance;
+    }
+  }
+  void Draw(QPainter* p) const {
+    p->setFont(m_font);
+    for (size_t i = 0; i < m_words.size(); ++i) p->drawStaticText(m_positions[i], m_words[i]);
+  }
+  size_t Runs() const { return m_words.size(); }
+
+ private:
+  QFont m_font;
+  std::vector<QStaticText> m_words;
+  std::vector<QPointF> m_positions;
+};
+
+}  // namespace bench
