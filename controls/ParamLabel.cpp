@@ -33,7 +33,7 @@ TParamLabel::TParamLabel(TComponent* AOwner, QWidget* parent) : TStaticText(AOwn
 
 TParamLabel::~TParamLabel() {
   m_html.OnChange = nullptr;
-  if (m_images) m_images = nullptr;
+  SetImages(nullptr);
 }
 
 void TParamLabel::SetHTMLText(const TStringList& value) {
@@ -79,8 +79,17 @@ void TParamLabel::Loaded() {
 
 void TParamLabel::Notification(TComponent* AComponent, TOperation Operation) {
   TStaticText::Notification(AComponent, Operation);
-  (void)AComponent;
-  (void)Operation;
+  if (Operation == opRemove && AComponent == m_images) {
+    m_images = nullptr;
+    Invalidate();
+  }
+}
+
+void TParamLabel::SetImages(TImageList* v) {
+  if (m_images) m_images->RemoveFreeNotification(this);
+  m_images = v;
+  if (m_images) m_images->FreeNotification(this);
+  Invalidate();
 }
 
 std::string TParamLabel::GetDisplText() {

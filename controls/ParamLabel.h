@@ -65,7 +65,8 @@ class TParamLabel : public TStaticText, private TParamCycleHost {
   TColor HoverFontColor() const { return m_hoverFontColor; }
   void SetHoverFontColor(TColor v) { m_hoverFontColor = v; Invalidate(); }
   TImageList* Images() const { return m_images; }
-  void SetImages(TImageList* v) { m_images = v; Invalidate(); }
+  // The label forgets the list when it is destroyed.
+  void SetImages(TImageList* v);
   int LineSpacing() const { return m_lineSpacing; }
   void SetLineSpacing(int v) { m_lineSpacing = v; Invalidate(); }
   TColor ParamColor() const { return m_paramColor; }

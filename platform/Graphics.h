@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Classes.h"
+#include "platform/Components.h"
 #include "platform/Types.h"
 
 class QPainter;
@@ -238,10 +239,12 @@ class TBitmap : public TGraphic {
   std::unique_ptr<TCanvas> m_canvas;
 };
 
-// Images of one size, drawn by index.
-class TImageList : public TObject {
+// Images of one size, drawn by index. A component, so that controls that
+// show its images hear when it goes away.
+class TImageList : public TComponent {
  public:
-  TImageList(int width = 16, int height = 16) : m_width(width), m_height(height) {}
+  TImageList(int width = 16, int height = 16, TComponent* AOwner = nullptr)
+      : TComponent(AOwner), m_width(width), m_height(height) {}
   int Width() const { return m_width; }
   int Height() const { return m_height; }
   void SetSize(int width, int height);

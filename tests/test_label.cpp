@@ -9,6 +9,7 @@
 
 #include "TestSupport.h"
 #include "controls/ParamLabel.h"
+#include "platform/Forms.h"
 
 namespace {
 
@@ -85,6 +86,19 @@ TEST_F(Label, NewLabelDefaults) {
   fresh.BeginUpdate();
   fresh.EndUpdate();
   EXPECT_EQ(fresh.UpdateCount(), 1);
+}
+
+TEST_F(Label, ForgetsADestroyedImageList) {
+  auto* images = new TImageList(16, 16);
+  QImage red(16, 16, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  images->Add(red);
+  label->SetImages(images);
+  Markup("<IMG src=\"IDX:0\"> text");
+  EXPECT_GT(Count(Shot(), Near(255, 0, 0, 0)), 200);
+  delete images;
+  EXPECT_EQ(label->Images(), nullptr);
+  EXPECT_EQ(Count(Shot(), Near(255, 0, 0, 0)), 0);
 }
 
 TEST_F(Label, LinesJoinForPaintingAndParametersAreFound) {
@@ -326,14 +340,22 @@ TEST_F(Label, QueryCustomClickAndDir) {
   label->SetParam("dir", tmp);
   events.clear();
   QString title;
+  QRect placed;
   QTimer::singleShot(0, [&] {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
     title = dialog->windowTitle();
+    placed = dialog->frameGeometry();  // the window as moved, frame included
     static_cast<QDialog*>(dialog)->accept();
   });
   Click("dir");
   EXPECT_EQ(title, "Select directory");
+  // Below the parameter's left end, moved left or above where it would leave the desktop.
+  const TRect dirRect = label->GetParamRect("dir");
+  const QPoint anchor = label->mapToGlobal(QPoint(dirRect.Left, dirRect.Bottom));
+  EXPECT_TRUE(placed.x() == anchor.x() || placed.x() == anchor.x() - placed.width());
+  EXPECT_LE(placed.x() + placed.width(), std::max(Screen->DesktopWidth(), anchor.x()));
+  EXPECT_TRUE(placed.y() == anchor.y() || placed.y() == anchor.y() - placed.height() - label->height());
   EXPECT_EQ(events, (std::vector<std::string>{"start dir=" + tmp, "changed dir " + tmp + "->" + tmp}));
   QTimer::singleShot(0, [&] { QApplication::activeModalWidget()->close(); });
   events.clear();

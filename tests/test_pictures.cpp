@@ -6,6 +6,7 @@
 #include "EngineHarness.h"
 #include "GifMaker.h"
 #include "pictures/PictureContainer.h"
+#include "platform/Shell.h"
 
 namespace {
 
@@ -373,4 +374,23 @@ TEST(PictureStore, BodyBackgroundTilesAndPrintingScalesImageLists) {
              r.focused, r.extentX, r.extentY, r.anchors, r.rectIndex, r.anchorRect, r.controlRect, r.controlId,
              r.controlValue, r.controlType, nullptr, nullptr, nullptr, 0);
   EXPECT_EQ(InkBox(p.Image(), Near(255, 0, 0, 0)), TRect(1, 0, 33, 32)) << "printed at twice the size";
+}
+
+TEST(PictureStore, ShellIconsBySizeAndResolution) {
+  for (int dpi : {96, 120}) {
+    Surface s(200, 60, dpi);
+    DrawOptions o;
+    o.measureOnly = true;
+    const TRect bounds(0, 0, 200, 60);
+    EXPECT_EQ(Render(s.Canvas(), "<IMG src=\"SSYS:/tmp\">", bounds, o).extentX, 16 * dpi / 96);
+    EXPECT_EQ(Render(s.Canvas(), "<IMG src=\"LSYS:report.pdf\">", bounds, o).extentX, 32 * dpi / 96);
+    o.measureOnly = false;
+    Render(s.Canvas(), "<IMG src=\"SSYS:notes.txt\">", bounds, o);
+    EXPECT_GT(Count(s.Image(), IsNotWhite), 20) << "an icon for a file of that type";
+  }
+  SHFILEINFO a, b;
+  SHGetFileInfo("one.txt", FILE_ATTRIBUTE_NORMAL, &a, SHGFI_SYSICONINDEX | SHGFI_USEFILEATTRIBUTES);
+  SHGetFileInfo("two.txt", FILE_ATTRIBUTE_NORMAL, &b, SHGFI_SYSICONINDEX | SHGFI_USEFILEATTRIBUTES);
+  EXPECT_EQ(a.iIcon, b.iIcon) << "one icon per file type";
+  EXPECT_GE(a.iIcon, 0);
 }
