@@ -37,11 +37,20 @@ void TParamEditCycle::Connect(E* editor, const std::string& href) {
   editor->OnClose = [this](TObject*) { m_host->HostSetEditing(false); };
 }
 
-void TParamEditCycle::BuildList(const std::string& props, TStringList& list) {
+bool TParamEditCycle::PrepareChoice(const std::string& href, const std::string& props, bool menu, std::string& raw,
+                                    TStringList& list) {
+  m_host->HostSetEditing(true);
+  m_host->HostRawValue(href, raw);
   list.SetSorted(m_host->HostParamListSorted());
   TStringList entries;
   PropToList(InvHTMLPrep(props), &entries);
   for (int i = 0; i < entries.Count(); ++i) list.Add(entries[i]);
+  bool doPopup = true;
+  if (menu)
+    m_host->HostParamPopup(href, &list, doPopup);
+  else
+    m_host->HostParamList(href, &list, doPopup);
+  return doPopup;
 }
 
 void TParamEditCycle::PrepareParam(const std::string& href, std::string& value) {
@@ -145,14 +154,9 @@ void TParamEditCycle::StartParamEdit(const std::string& href, const TRect& rect)
     PropToList(InvHTMLPrep(props), &list);
     if (list.Count() >= 2) ControlUpdate(nullptr, href, value != list[0] ? list[0] : list[1]);
   } else if (cls == "MENU") {
-    m_host->HostSetEditing(true);
     std::string raw;
-    m_host->HostRawValue(href, raw);
     TStringList list;
-    BuildList(props, list);
-    bool doPopup = true;
-    m_host->HostParamPopup(href, &list, doPopup);
-    if (doPopup) {
+    if (PrepareChoice(href, props, true, raw, list)) {
       TMenuItem* items = m_menu->Items();
       items->Clear();
       m_menu->SetAutoHotkeys(maManual);
@@ -169,14 +173,9 @@ void TParamEditCycle::StartParamEdit(const std::string& href, const TRect& rect)
     }
     m_host->HostSetEditing(false);  // the menu has closed
   } else if (cls == "LIST") {
-    m_host->HostSetEditing(true);
     std::string raw;
-    m_host->HostRawValue(href, raw);
     TStringList list;
-    BuildList(props, list);
-    bool doPopup = true;
-    m_host->HostParamList(href, &list, doPopup);
-    if (!doPopup) {
+    if (!PrepareChoice(href, props, false, raw, list)) {
       m_host->HostSetEditing(false);
       return;
     }

@@ -90,7 +90,10 @@ class TParamEditCycle {
  private:
   template <class E>
   void Connect(E* editor, const std::string& href);
-  void BuildList(const std::string& props, TStringList& list);
+  // MENU and LIST: the stored value and the entries (sorted when asked), given
+  // to the host's popup or list event; false when the handler cancels.
+  bool PrepareChoice(const std::string& href, const std::string& props, bool menu, std::string& raw,
+                     TStringList& list);
   TPoint ScreenPoint(int x, int y);
 
   TParamCycleHost* m_host;

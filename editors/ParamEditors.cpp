@@ -3,40 +3,14 @@
 #include <QFontMetrics>
 #include <QMenu>
 
-// ----------------------------------------------------------------- TPopupEdit
+// ------------------------------------------------------- TPopupEdit, TPopupSpinEdit
 
-TPopupEdit::TPopupEdit(TComponent* AOwner, QWidget* host) : TPopupEditorT<TEdit>(AOwner, host) {
+TPopupEdit::TPopupEdit(TComponent* AOwner, QWidget* host) : TPopupTextEditorT<TEdit>(AOwner, host) {
   QObject::connect(this, &QLineEdit::textChanged, [this](const QString& text) {
     if (!AutoWidth) return;
     const int w = QFontMetrics(font()).horizontalAdvance(text);
     if (w + 16 > width()) SetWidth(w + 16);
   });
-}
-
-void TPopupEdit::keyPressEvent(QKeyEvent* e) {
-  const unsigned short key = VirtualKeyFromQt(e);
-  if (key == VK_RETURN) {
-    // Handled here: neither the key nor its character goes on.
-    e->accept();
-    Commit(Text());
-    Done = true;
-    CloseEditor();
-    ReturnDone();
-    return;
-  }
-  if (key == VK_ESCAPE) {
-    Done = true;
-    CloseEditor();
-  }
-  TPopupEditorT<TEdit>::keyPressEvent(e);
-}
-
-void TPopupEdit::changeEvent(QEvent* e) {
-  TPopupEditorT<TEdit>::changeEvent(e);
-  if (Deactivated(e) && !ContextMenuOpen && isVisible()) {
-    if (!Done) Commit(Text());
-    CloseEditor();
-  }
 }
 
 void TPopupEdit::contextMenuEvent(QContextMenuEvent* e) {
@@ -51,37 +25,12 @@ void TPopupEdit::contextMenuEvent(QContextMenuEvent* e) {
 
 // ------------------------------------------------------------- TPopupSpinEdit
 
-TPopupSpinEdit::TPopupSpinEdit(TComponent* AOwner, QWidget* host) : TPopupEditorT<TSpinEdit>(AOwner, host) {}
-
-void TPopupSpinEdit::keyPressEvent(QKeyEvent* e) {
-  const unsigned short key = VirtualKeyFromQt(e);
-  if (key == VK_RETURN) {
-    e->accept();
-    Commit(Text());
-    Done = true;
-    CloseEditor();
-    ReturnDone();
-    return;
-  }
-  if (key == VK_ESCAPE) {
-    Done = true;
-    CloseEditor();
-  }
-  TPopupEditorT<TSpinEdit>::keyPressEvent(e);
-}
-
-void TPopupSpinEdit::changeEvent(QEvent* e) {
-  TPopupEditorT<TSpinEdit>::changeEvent(e);
-  if (Deactivated(e) && !ContextMenuOpen) {
-    if (!Done) Commit(Text());
-    CloseEditor();
-  }
-}
+TPopupSpinEdit::TPopupSpinEdit(TComponent* AOwner, QWidget* host) : TPopupTextEditorT<TSpinEdit>(AOwner, host) {}
 
 void TPopupSpinEdit::contextMenuEvent(QContextMenuEvent* e) {
   ContextMenuOpen = true;
   QPointer<QWidget> alive(this);
-  TPopupEditorT<TSpinEdit>::contextMenuEvent(e);  // runs the menu to its end
+  TPopupTextEditorT<TSpinEdit>::contextMenuEvent(e);  // runs the menu to its end
   if (alive) ContextMenuOpen = false;
 }
 
@@ -94,14 +43,9 @@ void TPopupMaskEdit::keyPressEvent(QKeyEvent* e) {
   TPopupEditorT<TMaskEdit>::keyPressEvent(e);
   if (key == VK_RETURN) {
     e->accept();
-    if (!Validate()) return;  // stays open, nothing written, no message
-    Commit(Text());
-    Done = true;
-    CloseEditor();
-    ReturnDone();
+    if (Validate()) CommitByReturn(Text(), Done);  // else it stays open, nothing written, no message
   } else if (key == VK_ESCAPE) {
-    Done = true;
-    CloseEditor();
+    CancelByEscape(Done);
   }
 }
 
@@ -176,13 +120,9 @@ void TPopupDatePicker::keyPressEvent(QKeyEvent* e) {
   TPopupEditorT<TDateTimePicker>::keyPressEvent(e);
   if (key == VK_RETURN) {
     e->accept();
-    Commit(ResultText());
-    Done = true;
-    CloseEditor();
-    ReturnDone();
+    CommitByReturn(ResultText(), Done);
   } else if (key == VK_ESCAPE) {
-    Done = true;
-    CloseEditor();
+    CancelByEscape(Done);
   }
 }
 

@@ -61,35 +61,74 @@ class TPopupEditorT : public Base {
   void ReturnDone() {
     if (OnReturn) OnReturn(this);
   }
+  // The Return path: commit, mark done, close, then let the host advance.
+  void CommitByReturn(const std::string& text, bool& done) {
+    Commit(text);
+    done = true;
+    CloseEditor();
+    ReturnDone();
+  }
+  // The Escape path: closed without a commit, also for the deactivation that follows.
+  void CancelByEscape(bool& done) {
+    done = true;
+    CloseEditor();
+  }
   bool Deactivated(QEvent* e) const { return e->type() == QEvent::ActivationChange && !QWidget::isActiveWindow(); }
 
  private:
   QPointer<QWidget> m_host;
 };
 
-class TPopupEdit : public TPopupEditorT<TEdit> {
+// The edit box and the spin edit: Return commits before the base class sees
+// the key (neither it nor its character goes on) and advances; Escape closes;
+// losing the activation commits, unless the editor's own context menu took it.
+template <class Base>
+class TPopupTextEditorT : public TPopupEditorT<Base> {
  public:
-  explicit TPopupEdit(TComponent* AOwner = nullptr, QWidget* host = nullptr);
+  using TPopupEditorT<Base>::TPopupEditorT;
   bool Done = false;
   bool ContextMenuOpen = false;
+
+ protected:
+  // Whether a deactivation closes the editor only while it is visible.
+  virtual bool DeactivationNeedsVisible() const = 0;
+
+  void keyPressEvent(QKeyEvent* e) override {
+    const unsigned short key = VirtualKeyFromQt(e);
+    if (key == VK_RETURN) {
+      e->accept();
+      this->CommitByReturn(this->Text(), Done);
+      return;
+    }
+    if (key == VK_ESCAPE) this->CancelByEscape(Done);
+    TPopupEditorT<Base>::keyPressEvent(e);
+  }
+  void changeEvent(QEvent* e) override {
+    TPopupEditorT<Base>::changeEvent(e);
+    if (!this->Deactivated(e) || ContextMenuOpen) return;
+    if (DeactivationNeedsVisible() && !this->isVisible()) return;
+    if (!Done) this->Commit(this->Text());
+    this->CloseEditor();
+  }
+};
+
+class TPopupEdit : public TPopupTextEditorT<TEdit> {
+ public:
+  explicit TPopupEdit(TComponent* AOwner = nullptr, QWidget* host = nullptr);
   // The box widens to fit its text (it never narrows).
   bool AutoWidth = false;
 
  protected:
-  void keyPressEvent(QKeyEvent* e) override;
-  void changeEvent(QEvent* e) override;
+  bool DeactivationNeedsVisible() const override { return true; }
   void contextMenuEvent(QContextMenuEvent* e) override;
 };
 
-class TPopupSpinEdit : public TPopupEditorT<TSpinEdit> {
+class TPopupSpinEdit : public TPopupTextEditorT<TSpinEdit> {
  public:
   explicit TPopupSpinEdit(TComponent* AOwner = nullptr, QWidget* host = nullptr);
-  bool Done = false;
-  bool ContextMenuOpen = false;
 
  protected:
-  void keyPressEvent(QKeyEvent* e) override;
-  void changeEvent(QEvent* e) override;
+  bool DeactivationNeedsVisible() const override { return false; }
   void contextMenuEvent(QContextMenuEvent* e) override;
 };
 

@@ -11,6 +11,7 @@
 #include "markup/ParHTML.h"
 
 #include "markup/ControlTag.h"
+#include "markup/MarkupText.h"
 #include "pictures/PictureContainer.h"
 #include "platform/Library.h"
 #include "platform/Shell.h"
@@ -32,28 +33,9 @@ void ComputeIsWinXP() {
 
 namespace {
 
-inline char Up(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
-// Case-insensitive search of an upper-case needle.
-size_t FindCI(std::string_view hay, std::string_view upperNeedle, size_t from = 0) {
-  if (upperNeedle.empty()) return from <= hay.size() ? from : std::string_view::npos;
-  if (hay.size() < upperNeedle.size()) return std::string_view::npos;
-  const size_t last = hay.size() - upperNeedle.size();
-  for (size_t i = from; i <= last; ++i) {
-    if (Up(hay[i]) != upperNeedle[0]) continue;
-    size_t k = 1;
-    while (k < upperNeedle.size() && Up(hay[i + k]) == upperNeedle[k]) ++k;
-    if (k == upperNeedle.size()) return i;
-  }
-  return std::string_view::npos;
-}
-
-bool StartsWithCI(std::string_view s, std::string_view upperPrefix) {
-  if (s.size() < upperPrefix.size()) return false;
-  for (size_t i = 0; i < upperPrefix.size(); ++i)
-    if (Up(s[i]) != upperPrefix[i]) return false;
-  return true;
-}
+using markup::FindCI;
+using markup::StartsWithCI;
+using markup::Up;
 
 // Leading decimal digits, saturated; 0 when there are none.
 int ReadNumber(std::string_view v, int limit = 100000) {

@@ -4,23 +4,12 @@
 #include <string_view>
 
 #include "markup/ControlTag.h"
+#include "markup/MarkupText.h"
 #include "markup/ParHTML.h"
 
 namespace {
 
-inline char Up(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
-size_t FindCI(std::string_view hay, std::string_view upperNeedle, size_t from = 0) {
-  if (upperNeedle.empty() || hay.size() < upperNeedle.size()) return std::string_view::npos;
-  const size_t last = hay.size() - upperNeedle.size();
-  for (size_t i = from; i <= last; ++i) {
-    if (Up(hay[i]) != upperNeedle[0]) continue;
-    size_t k = 1;
-    while (k < upperNeedle.size() && Up(hay[i + k]) == upperNeedle[k]) ++k;
-    if (k == upperNeedle.size()) return i;
-  }
-  return std::string_view::npos;
-}
+using markup::FindCI;
 
 std::string ReplaceAll(std::string_view s, std::string_view from, std::string_view to, bool ignoreCase) {
   const std::string needle = ignoreCase ? UpperCase(from) : std::string(from);
