@@ -274,7 +274,7 @@ struct Engine {
   TFont baseFont{}, measureFont{}, drawFont{};
   TColor entryBg = clNone;
   TColor savedFontBg = clNone, savedParaBg = clNone;
-  TColor savedHoverBg = clNone, savedHoverFont = clNone;
+  TColor savedHoverBg = clNone;
   TColor hiSavedColor = clNone, hiSavedBg = clNone;
   int savedOrientation = 0;
   bool shadow = false, paraBand = false, hidden = false, errUnderline = false, sub = false, sup = false;
@@ -531,10 +531,7 @@ void Engine::AnchorStart(std::string_view tag, const TRect& r, bool drawing) {
       savedHoverBg = cv->Brush()->Style() == bsClear ? clNone : cv->Brush()->Color();
       cv->Brush()->SetColor(hoverColor);
     }
-    if (hoverFontColor != clNone) {
-      savedHoverFont = font->Color();
-      font->SetColor(hoverFontColor);
-    }
+    if (hoverFontColor != clNone) font->SetColor(hoverFontColor);
   }
   if (!itemSelected && !(hoverTracking && hoverIndex == k && hoverFontColor != clNone)) font->SetColor(paramColor);
   anchorId = FirstQuoted(tag);
