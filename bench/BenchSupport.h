@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QStaticText>
 #include <algorithm>
 #include <chrono>
@@ -36,17 +35,39 @@ inline std::string LoadMarkup(const char* path) {
   return file.readAll().toStdString();
 }
 
-// The words of a plain text, shaped once and laid out greedily in a width.
+// The text runs of a markup as the engine cuts them (after a blank, before a
+// tag), shaped once and laid out greedily in a width.
 class Floor {
  public:
-  Floor(const std::string& plain, const QFont& font, int width) : m_font(font) {
+  Floor(const std::string& markup, const QFont& font, int width) : m_font(font) {
     const QFontMetrics fm(font);
     int x = 0, y = 0;
-    for (const QString& w : QString::fromStdString(plain).split(QRegularExpression("[ \r]"), Qt::SkipEmptyParts)) {
-      QStaticText st(w + ' ');
+    std::vector<QString> runs;
+    std::string run;
+    for (size_t i = 0; i < markup.size(); ++i) {
+      const char c = markup[i];
+      if (c == '<') {
+        if (!run.empty()) runs.push_back(QString::fromStdString(run));
+        run.clear();
+        const size_t gt = markup.find('>', i);
+        if (gt == std::string::npos) break;
+        i = gt;
+        continue;
+      }
+      if (c == '\n' || c == '\r') continue;
+      run += c;
+      if (c == ' ') {
+        runs.push_back(QString::fromStdString(run));
+        run.clear();
+      }
+    }
+    if (!run.empty()) runs.push_back(QString::fromStdString(run));
+    for (const QString& w : runs) {
+      if (w.trimmed().isEmpty()) continue;
+      QStaticText st(w);
       st.setTextFormat(Qt::PlainText);
       st.prepare(QTransform(), font);
-      const int advance = fm.horizontalAdvance(w + ' ');
+      const int advance = fm.horizontalAdvance(w);
       if (x + advance > width) {
         x = 0;
         y += fm.height();

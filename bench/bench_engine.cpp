@@ -57,9 +57,8 @@ int main(int argc, char** argv) {
   kept.setDefaultFont(font);
   kept.setTextWidth(600);
   kept.setHtml(html);
-  // The floor: the words of the plain text, shaped once.
-  call(markup, false, true, 0, 0);
-  const bench::Floor floor(call.plain, font, 600);
+  // The floor: the same text runs, shaped once.
+  const bench::Floor floor(markup, font, 600);
   // Scaling inputs: the reference markup repeated to about 10 KB and 100 KB.
   std::string small, large;
   while (small.size() < 10 * 1024) small += markup;

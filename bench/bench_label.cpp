@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
   QImage target(600, 800, QImage::Format_RGB32);
   QPainter painter(&target);
   const QFont font("DejaVu Sans", 10);
-  const bench::Floor floor(HTMLStrip(label.GetDisplText()), font, 600);
+  const bench::Floor floor(label.GetDisplText(), font, 600);
 
   // Points along a diagonal sweep, over text, parameters and blank space.
   std::vector<QPointF> points;
