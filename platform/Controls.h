@@ -165,6 +165,10 @@ class TControlT : public QtBase, public TComponent {
   // The canvas of the paint in progress (nullptr outside Paint).
   TCanvas* Canvas() { return m_canvas; }
 
+  // A timer that calls Timer(id) every interval milliseconds until KillTimer(id).
+  int SetTimer(int intervalMs) { return QObject::startTimer(intervalMs); }
+  void KillTimer(int id) { QObject::killTimer(id); }
+
   TNotifyEvent OnClick, OnDblClick, OnEnter, OnExit, OnResize, OnMouseEnter, OnMouseLeave;
   TMouseEvent OnMouseDown, OnMouseUp;
   TMouseMoveEvent OnMouseMove;

@@ -47,6 +47,8 @@ struct Probe : TCustomControl {
     info.HintStr = info.CursorPos.X < 100 ? "left half" : "";
     return true;
   }
+  int ticks = 0;
+  void Timer(int) override { ++ticks; }
   void Paint() override {
     Canvas()->Brush()->SetColor(clRed);
     Canvas()->FillRect(TRect(10, 10, 20, 20));
@@ -101,6 +103,17 @@ TEST(ControlLayer, EventsReachTheHandlersWithFrameworkCodes) {
   p.render(&shot);
   EXPECT_EQ(QColor(shot.pixel(15, 15)), QColor(Qt::red));
   EXPECT_EQ(QColor(shot.pixel(40, 15)), QColor(Qt::yellow)) << "the background in Color";
+}
+
+TEST(ControlLayer, TimersTickUntilKilled) {
+  Probe p;
+  const int id = p.SetTimer(5);
+  QTest::qWait(60);
+  p.KillTimer(id);
+  const int ticks = p.ticks;
+  EXPECT_GE(ticks, 2);
+  QTest::qWait(30);
+  EXPECT_EQ(p.ticks, ticks);
 }
 
 TEST(ControlLayer, HintsFollowTheHintShowAnswer) {
