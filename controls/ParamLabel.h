@@ -117,7 +117,11 @@ class TParamLabel : public TStaticText, private TParamCycleHost {
   virtual int GetVersionNr() const { return 0x01030305; }
   // The markup as painted: the lines joined without separators.
   virtual std::string GetDisplText();
-  virtual void UpdateDisplText() { Invalidate(); }
+  // Repaints, and lets a Qt layout ask for the new size.
+  virtual void UpdateDisplText() {
+    updateGeometry();
+    Invalidate();
+  }
 
   // State, for hosts of the label and tests.
   bool Editing() const { return m_editing; }

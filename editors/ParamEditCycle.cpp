@@ -1,6 +1,7 @@
 #include "editors/ParamEditCycle.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFileDialog>
 
 #include "markup/ParHTML.h"
@@ -201,7 +202,8 @@ void TParamEditCycle::StartParamEdit(const std::string& href, const TRect& rect)
     m_date->Done = false;
     Connect(m_date, href);
     m_date->SetKind(cls == "DATE" ? dtkDate : dtkTime);
-    m_date->SetBounds(p.X, p.Y - 2, std::max(64, rw), m_date->sizeHint().height());
+    // At least as wide as the picker needs to show its whole value and button.
+    m_date->SetBounds(p.X, p.Y - 2, std::max({64, rw, m_date->sizeHint().width()}), m_date->sizeHint().height());
     m_date->show();
     PrepareParam(href, value);
     TDateTime v = 0;
