@@ -225,7 +225,6 @@ class TParamLabel : public TStaticText, private TParamCycleHost {
   TRect m_pressedControlRect{-1, -1, -1, -1};
   bool m_mouseIsDown = false;
   bool m_editing = false;
-  bool m_ownCursor = false;  // the label set the hand cursor
 
   mutable THTMLPictureCache m_pictureCache;
   mutable TBitmap m_measure{1, 1};  // the canvas hit tests and measuring lay out on
