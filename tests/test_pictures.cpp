@@ -58,7 +58,6 @@ TEST(Picture, AnimatedGifSelectsAndOffsetsFrames) {
   cached->LoadFromURL("FILE://" + WriteTemp("anim.gif", ThreeFrames()));
   cached->SetFrame(2);
   Surface s(100, 40);
-  DrawOptions o;
   TRect bounds(0, 0, 100, 40);
   DrawResult r;
   r.result = HTMLDrawEx(s.Canvas(), "<IMG src=\"" + cached->SourceID() + "\">", bounds, nullptr, -1, -1, -1, -1, 1,
