@@ -59,10 +59,10 @@ int main(int argc, char** argv) {
   kept.setHtml(html);
   // The floor: the same text runs, shaped once.
   const bench::Floor floor(markup, font, 600);
-  // Scaling inputs: the reference markup repeated to about 10 KB and 100 KB.
+  // Scaling inputs: the reference markup repeated to about 10 KB, and ten times that.
   std::string small, large;
   while (small.size() < 10 * 1024) small += markup;
-  while (large.size() < 100 * 1024) large += markup;
+  for (int i = 0; i < 10; ++i) large += small;
   EngineCall tall{canvas, TRect(0, 0, 600, 1 << 28)};
 
   bench::Timer a, b, c, d, hit, s10, s100;
@@ -79,8 +79,8 @@ int main(int argc, char** argv) {
     c.Run(40, [&] { kept.drawContents(painter); });
     d.Run(40, [&] { floor.Draw(painter); });
     hit.Run(40, [&] { call(markup, true, false, 300, 40); });
-    s10.Run(5, [&] { tall(small, false, true, 0, 0); });
-    s100.Run(1, [&] { tall(large, false, true, 0, 0); });
+    s10.Run(30, [&] { tall(small, false, true, 0, 0); });
+    s100.Run(3, [&] { tall(large, false, true, 0, 0); });
   }
   std::printf("runs in the floor: %zu\n", floor.Runs());
   std::printf("(a) HTMLDrawEx draw             %8.1f us\n", a.Us());
@@ -88,10 +88,10 @@ int main(int argc, char** argv) {
   std::printf("(c) QTextDocument draw only     %8.1f us\n", c.Us());
   std::printf("(d) QStaticText floor           %8.1f us\n", d.Us());
   std::printf("    HTMLDrawEx hit test         %8.1f us\n", hit.Us());
-  std::printf("    measure 10 KB / 100 KB      %8.1f / %.1f us\n", s10.Us(), s100.Us());
+  std::printf("    measure %zu / %zu bytes  %8.1f / %.1f us\n", small.size(), large.size(), s10.Us(), s100.Us());
   std::printf("ratio (b)/(a) = %.2f  (goal >= 2)\n", b.Us() / a.Us());
   std::printf("ratio (a)/(d) = %.2f  (goal <= 2)\n", a.Us() / d.Us());
   std::printf("ratio hit/(a) = %.2f  (goal <= 0.5)\n", hit.Us() / a.Us());
-  std::printf("ratio 100KB/10KB = %.2f  (goal <= 12)\n", s100.Us() / s10.Us());
+  std::printf("ratio 100KB/10KB = %.2f  (goal <= 12; 10 is linear)\n", s100.Us() / s10.Us());
   return 0;
 }

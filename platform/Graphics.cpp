@@ -309,7 +309,17 @@ int TCanvas::PixelsPerInchY() const { return m_device ? m_device->logicalDpiY() 
 TFontEntry& TCanvas::FontEntry() {
   if (m_fontEntryVersion != m_font.Version()) {
     const int dx = PixelsPerInchX(), dy = PixelsPerInchY();
-    if (!m_fontEntry || !m_fontEntry->Matches(m_font, dx, dy)) m_fontEntry = LookupFont(m_font, dx, dy);
+    if (!m_fontEntry || !m_fontEntry->Matches(m_font, dx, dy)) {
+      std::shared_ptr<TFontEntry> found;
+      for (auto& recent : m_recentFonts)
+        if (recent && recent->Matches(m_font, dx, dy)) found = recent;
+      if (!found) {
+        found = LookupFont(m_font, dx, dy);
+        std::move_backward(std::begin(m_recentFonts), std::end(m_recentFonts) - 1, std::end(m_recentFonts));
+        m_recentFonts[0] = found;
+      }
+      m_fontEntry = std::move(found);
+    }
     m_fontEntryVersion = m_font.Version();
   }
   return *m_fontEntry;

@@ -202,6 +202,9 @@ class TCanvas : public TObject {
   TPen m_pen;
   TPoint m_penPos;
   std::shared_ptr<TFontEntry> m_fontEntry;
+  // The fonts used last, so that switching between a few fonts (as markup
+  // does line by line) needs no lookup in the shared cache.
+  std::shared_ptr<TFontEntry> m_recentFonts[4];
   unsigned m_fontEntryVersion = ~0u;
   TFontEntry* m_painterFont = nullptr;
   TColor m_textPen = clNone;
