@@ -79,7 +79,10 @@ int main(int argc, char** argv) {
     c.Run(40, [&] { kept.drawContents(painter); });
     d.Run(40, [&] { floor.Draw(painter); });
     hit.Run(40, [&] { call(markup, true, false, 300, 40); });
+    // Scaling is about the steady cost per byte: each size is warmed up once first.
+    tall(small, false, true, 0, 0);
     s10.Run(30, [&] { tall(small, false, true, 0, 0); });
+    tall(large, false, true, 0, 0);
     s100.Run(3, [&] { tall(large, false, true, 0, 0); });
   }
   std::printf("runs in the floor: %zu\n", floor.Runs());
