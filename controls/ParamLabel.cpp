@@ -390,17 +390,8 @@ bool TParamLabel::GetParamInfo(const std::string& href, std::string& value, std:
 }
 
 TRect TParamLabel::GetParamRect(const std::string& href) {
-  std::string hit, plain, focused, id, value, type;
-  int extentX = 0, extentY = 0, anchors = 0, rectIndex = -1;
-  TRect anchorRect, controlRect;
-  TCanvas* c = m_measure.Canvas();
-  c->Font()->Assign(*Font());
-  HTMLDrawEx(c, GetDisplText(), TextRect(), m_images, 0, 0, GetParamIndex(href) + 1, -1, m_shadowOffset, true, false,
-             false, false, false, m_hover, true, false, true, 1.0, clWhite, clNone, clNone, clNone, hit, plain,
-             focused, extentX, extentY, anchors, rectIndex, anchorRect, controlRect, id, value, type, &m_pictureCache,
-             nullptr, Handle(), m_lineSpacing);
-  InflateRect(anchorRect, 1, 1);
-  return anchorRect;
+  // The engine numbers anchors from 1 when asked for a rectangle.
+  return IsParam(0, 0, GetParamIndex(href) + 1, true).anchorRect;
 }
 
 void TParamLabel::EditParam(const std::string& href) { StartParamEdit(href, GetParamRect(href)); }

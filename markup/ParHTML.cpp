@@ -264,9 +264,12 @@ struct Engine {
   void Widget(std::string_view attrs, const TRect& r, Pass pass);
   void DrawWidget(const TControlTag& tag, int width, int height);
   void TileBackground(const std::string& ref);
-  // Places an object of the given size at the pen: the hit test of pictures
-  // and widgets and the fitting into the line.
+  // Places an object of the given size at the pen and fits it into the line.
   bool PlaceObject(int width, int height, const TRect& r, Pass pass);
+  // Whether the point lies on an object of that size at the pen.
+  bool PointOnObject(int width, int height, const TRect& r) const {
+    return lineWidth < px - r.Left && px - r.Left < lineWidth + width && r.Top < py && py < r.Top + height;
+  }
 
   std::string s{};           // normalised markup
   std::string runBuf{};      // a run with its entities replaced
@@ -943,7 +946,7 @@ void Engine::Picture(std::string_view attrs, const TRect& r, Pass pass) {
     }
   }
 
-  if (inAnchor && lineWidth < px - r.Left && px - r.Left < lineWidth + objW && top < py && py < top + objH) {
+  if (inAnchor && PointOnObject(objW, objH, r)) {
     objectHit = true;
     hitAnchor = anchorId;
     hoveredImage = counter;
@@ -977,7 +980,7 @@ void Engine::Widget(std::string_view attrs, const TRect& r, Pass pass) {
   else if (tag.Type == "CHECK" || tag.Type == "RADIO") objW = objH = 16;
 
   if (pass == Pass::Draw) DrawWidget(tag, objW, objH);
-  if (lineWidth < px - r.Left && px - r.Left < lineWidth + objW && r.Top < py && py < r.Top + objH) {
+  if (PointOnObject(objW, objH, r)) {
     objectHit = true;
     hitAnchor = "ctrl";
     hoveredImage = imageCounter;

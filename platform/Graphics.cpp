@@ -645,55 +645,69 @@ int GetDeviceCaps(HDC dc, int index) {
   return 0;
 }
 
-bool DrawFrameControl(HDC dc, const TRect& rect, unsigned type, unsigned state) {
-  if (!dc || rect.IsEmpty()) return false;
+void DrawStyledPart(HDC dc, QStyle* style, const TRect& rect, TStyledPart part, const TStyledState& state) {
+  if (!dc || rect.IsEmpty()) return;
   QPainter* p = dc->Painter();
   const QRect r(rect.Left, rect.Top, rect.Width(), rect.Height());
+  p->save();
+  if (!style) {
+    if (part == TStyledPart::PushButton)
+      qDrawShadePanel(p, r, QPalette(), state.pressed, 1);
+    else if (part == TStyledPart::RadioButton)
+      p->drawEllipse(r.adjusted(0, 0, -1, -1));
+    else
+      p->drawRect(r.adjusted(0, 0, -1, -1));
+    p->restore();
+    return;
+  }
+  QStyleOptionButton opt;
+  opt.rect = r;
+  opt.palette = QApplication::palette();
+  opt.state = state.enabled ? QStyle::State_Enabled : QStyle::State_None;
+  opt.state |= state.check == 1 ? QStyle::State_On : state.check == 2 ? QStyle::State_NoChange : QStyle::State_Off;
+  opt.state |= state.pressed ? QStyle::State_Sunken : QStyle::State_Raised;
+  if (state.hot) opt.state |= QStyle::State_MouseOver;
+  switch (part) {
+    case TStyledPart::CheckBox: style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &opt, p); break;
+    case TStyledPart::RadioButton: style->drawPrimitive(QStyle::PE_IndicatorRadioButton, &opt, p); break;
+    case TStyledPart::PushButton: style->drawControl(QStyle::CE_PushButtonBevel, &opt, p); break;
+    case TStyledPart::ComboButton: {
+      style->drawPrimitive(QStyle::PE_PanelButtonCommand, &opt, p);
+      QStyleOption arrow;
+      arrow.rect = r.adjusted(3, 3, -3, -3);
+      arrow.state = opt.state;
+      arrow.palette = opt.palette;
+      style->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, p);
+      break;
+    }
+  }
+  p->restore();
+}
+
+bool DrawFrameControl(HDC dc, const TRect& rect, unsigned type, unsigned state) {
+  if (!dc || rect.IsEmpty()) return false;
   // Frame controls have the classic look; the visual-style library draws the themed one.
   static QStyle* classic = nullptr;
   if (!classic && qobject_cast<QApplication*>(QCoreApplication::instance())) {
     classic = QStyleFactory::create("Windows");
     if (!classic) classic = QApplication::style();
   }
-  QStyle* style = classic;
-  QStyleOptionButton opt;
-  opt.rect = r;
-  opt.state = (state & DFCS_INACTIVE) ? QStyle::State_None : QStyle::State_Enabled;
-  if (state & DFCS_CHECKED) opt.state |= QStyle::State_On;
-  else opt.state |= QStyle::State_Off;
-  if (state & DFCS_PUSHED) opt.state |= QStyle::State_Sunken;
-  else opt.state |= QStyle::State_Raised;
-  if (state & DFCS_HOT) opt.state |= QStyle::State_MouseOver;
-  if (style) opt.palette = QApplication::palette();
-  p->save();
-  if (type == DFC_BUTTON) {
-    const unsigned kind = state & 0x1F;
-    if (kind == DFCS_BUTTONPUSH) {
-      if (style) style->drawControl(QStyle::CE_PushButtonBevel, &opt, p);
-      else qDrawShadePanel(p, r, QPalette(), state & DFCS_PUSHED, 1);
-    } else if (kind == DFCS_BUTTONRADIO) {
-      if (style) style->drawPrimitive(QStyle::PE_IndicatorRadioButton, &opt, p);
-      else p->drawEllipse(r.adjusted(0, 0, -1, -1));
-    } else {
-      if (style) style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &opt, p);
-      else p->drawRect(r.adjusted(0, 0, -1, -1));
-    }
-  } else if (type == DFC_SCROLL && (state & 0x1F) == DFCS_SCROLLCOMBOBOX) {
-    if (style) {
-      style->drawPrimitive(QStyle::PE_PanelButtonCommand, &opt, p);
-      QStyleOption arrow;
-      arrow.rect = r.adjusted(2, 2, -2, -2);
-      arrow.state = opt.state;
-      arrow.palette = opt.palette;
-      style->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, p);
-    } else {
-      p->drawRect(r.adjusted(0, 0, -1, -1));
-    }
-  } else {
-    p->restore();
+  TStyledState s;
+  s.enabled = !(state & DFCS_INACTIVE);
+  s.check = (state & DFCS_CHECKED) ? 1 : 0;
+  s.pressed = state & DFCS_PUSHED;
+  s.hot = state & DFCS_HOT;
+  const unsigned kind = state & 0x1F;
+  TStyledPart part;
+  if (type == DFC_BUTTON)
+    part = kind == DFCS_BUTTONPUSH    ? TStyledPart::PushButton
+           : kind == DFCS_BUTTONRADIO ? TStyledPart::RadioButton
+                                      : TStyledPart::CheckBox;
+  else if (type == DFC_SCROLL && kind == DFCS_SCROLLCOMBOBOX)
+    part = TStyledPart::ComboButton;
+  else
     return false;
-  }
-  p->restore();
+  DrawStyledPart(dc, classic, rect, part, s);
   return true;
 }
 

@@ -317,3 +317,13 @@ enum : unsigned {
   DFCS_FLAT = 0x4000,
 };
 bool DrawFrameControl(HDC dc, const TRect& rect, unsigned type, unsigned state);
+
+class QStyle;
+// The small button parts that frame controls and the visual-style library draw.
+enum class TStyledPart { CheckBox, RadioButton, PushButton, ComboButton };
+struct TStyledState {
+  bool enabled = true, hot = false, pressed = false;
+  int check = 0;  // 0 unchecked, 1 checked, 2 mixed
+};
+// Draws a part with a Qt style into rect (a plain outline when style is nullptr).
+void DrawStyledPart(HDC dc, QStyle* style, const TRect& rect, TStyledPart part, const TStyledState& state);

@@ -109,13 +109,18 @@ int main(int argc, char** argv) {
     for (int x = 0; x + 16 <= strip.width(); x += 16) images.Add(strip.copy(x, 0, 16, 16));
   }
   THTMLPictureCache cache;
-  TBitmap bitmap(width, height > 0 ? height : 1);
-  bitmap.SetPixelsPerInch(dpi);
-  TCanvas* canvas = bitmap.Canvas();
-  canvas->Font()->SetName(fontName);
-  canvas->Font()->SetSize(size);
-  canvas->Font()->SetColor(clBlack);
-  canvas->Brush()->SetColor(clWhite);
+  TBitmap bitmap;
+  TCanvas* canvas = nullptr;
+  auto prepare = [&](int h) {
+    bitmap.SetSize(width, h);
+    bitmap.SetPixelsPerInch(dpi);
+    canvas = bitmap.Canvas();
+    canvas->Font()->SetName(fontName);
+    canvas->Font()->SetSize(size);
+    canvas->Font()->SetColor(clBlack);
+    canvas->Brush()->SetColor(clWhite);
+  };
+  prepare(height > 0 ? height : 1);
 
   std::string hitAnchor, plain, focused, ctrlId, ctrlValue, ctrlType;
   int extentX = 0, extentY = 0, anchors = 0, rectIndex = -1;
@@ -128,13 +133,7 @@ int main(int argc, char** argv) {
   };
   if (height <= 0) {
     call(canvas, TRect(0, 0, width, 1 << 20), false, true, 0, 0);
-    bitmap.SetSize(width, extentY + 2);
-    bitmap.SetPixelsPerInch(dpi);
-    canvas = bitmap.Canvas();
-    canvas->Font()->SetName(fontName);
-    canvas->Font()->SetSize(size);
-    canvas->Font()->SetColor(clBlack);
-    canvas->Brush()->SetColor(clWhite);
+    prepare(extentY + 2);
   }
   canvas->FillRect(TRect(0, 0, bitmap.Width(), bitmap.Height()));
   const TRect bounds(0, 0, bitmap.Width(), bitmap.Height());

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
-#include <QStyleOptionButton>
 #include <string>
 
 #include "themes/ThemeApi.h"
@@ -57,44 +56,31 @@ EXPORT HRESULT DrawThemeBackground(HTHEME hTheme, HDC hdc, int iPartId, int iSta
   auto* theme = static_cast<ThemeData*>(hTheme);
   QStyle* style = AppStyle();
   if (!theme || !hdc || !pRect || !style) return E_INVALIDARG;
-  QPainter* p = hdc->Painter();
-  p->save();
-  if (pClipRect) p->setClipRect(QRect(pClipRect->Left, pClipRect->Top, pClipRect->Width(), pClipRect->Height()), Qt::IntersectClip);
-  const QRect r(pRect->Left, pRect->Top, pRect->Width(), pRect->Height());
-  QStyleOptionButton opt;
-  opt.rect = r;
-  opt.palette = QApplication::palette();
   // States: 1 normal, 2 hot, 3 pressed, 4 disabled; check boxes and radio
   // buttons repeat them for checked (5-8) and mixed (9-12).
   const int phase = (iStateId - 1) % 4;
-  const int group = (iStateId - 1) / 4;
-  opt.state = phase == 3 ? QStyle::State_None : QStyle::State_Enabled;
-  if (phase == 1) opt.state |= QStyle::State_MouseOver;
-  if (phase == 2) opt.state |= QStyle::State_Sunken | QStyle::State_MouseOver;
-  else opt.state |= QStyle::State_Raised;
-  HRESULT result = S_OK;
-  if (theme->cls == ThemeClass::Button) {
-    if (iPartId == BP_CHECKBOX || iPartId == BP_RADIOBUTTON) {
-      opt.state |= group == 1 ? QStyle::State_On : group == 2 ? QStyle::State_NoChange : QStyle::State_Off;
-      style->drawPrimitive(iPartId == BP_CHECKBOX ? QStyle::PE_IndicatorCheckBox : QStyle::PE_IndicatorRadioButton,
-                           &opt, p);
-    } else if (iPartId == BP_PUSHBUTTON) {
-      style->drawControl(QStyle::CE_PushButtonBevel, &opt, p);
-    } else {
-      result = E_INVALIDARG;
-    }
-  } else if (iPartId == CP_DROPDOWNBUTTON) {
-    style->drawPrimitive(QStyle::PE_PanelButtonCommand, &opt, p);
-    QStyleOption arrow;
-    arrow.rect = r.adjusted(3, 3, -3, -3);
-    arrow.state = opt.state;
-    arrow.palette = opt.palette;
-    style->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, p);
-  } else {
-    result = E_INVALIDARG;
-  }
+  TStyledState state;
+  state.enabled = phase != 3;
+  state.hot = phase == 1 || phase == 2;
+  state.pressed = phase == 2;
+  state.check = (iStateId - 1) / 4;
+  TStyledPart part;
+  if (theme->cls == ThemeClass::Button && iPartId == BP_CHECKBOX)
+    part = TStyledPart::CheckBox;
+  else if (theme->cls == ThemeClass::Button && iPartId == BP_RADIOBUTTON)
+    part = TStyledPart::RadioButton;
+  else if (theme->cls == ThemeClass::Button && iPartId == BP_PUSHBUTTON)
+    part = TStyledPart::PushButton;
+  else if (theme->cls == ThemeClass::ComboBox && iPartId == CP_DROPDOWNBUTTON)
+    part = TStyledPart::ComboButton;
+  else
+    return E_INVALIDARG;
+  QPainter* p = hdc->Painter();
+  p->save();
+  if (pClipRect) p->setClipRect(QRect(pClipRect->Left, pClipRect->Top, pClipRect->Width(), pClipRect->Height()), Qt::IntersectClip);
+  DrawStyledPart(hdc, style, *pRect, part, state);
   p->restore();
-  return result;
+  return S_OK;
 }
 
 // ------------------------------------------------------------ not implemented
