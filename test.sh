@@ -18,11 +18,11 @@ run_build() {
   (cd "$dir" && ctest --output-on-failure -j "$jobs")
 }
 
-echo "== build and test"
-run_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "== build and test (Release)"
+run_build build -DCMAKE_BUILD_TYPE=Release -DPARAM_WERROR=ON
 
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-run_build build-asan -DCMAKE_BUILD_TYPE=Debug -DPARAM_SANITIZE=ON -DPARAM_BUILD_TOOLS=OFF
+run_build build-asan -DCMAKE_BUILD_TYPE=Debug -DPARAM_WERROR=ON -DPARAM_SANITIZE=ON -DPARAM_BUILD_TOOLS=OFF
