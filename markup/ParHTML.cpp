@@ -218,10 +218,28 @@ enum class Alignment { Left, Right, Center };
 struct LineStart {
   bool inAnchor;
   std::string anchorId;
+  int anchorStartX, anchorStartY;
   int anchorCount;
   int listLevel;
   int imageCounter;
-  bool hidden;
+};
+
+// The states a tag switches that last until their closing tag and that only
+// paint, or that each pass must follow in its own order: the measuring pass
+// reaches a line's closing tags before the drawing pass draws that line, so
+// each pass carries its own copy from line to line, as it does its font.
+//   <P bgcolor>   band and brush, restored at </P>
+//   <FONT bgcolor>, <BODY bgcolor>  brush, restored at </FONT>
+//   <HI>          colours saved, restored at </HI>
+//   <SHAD>, <E>   shadow and error underline, off at </SHAD>, </E>
+//   <Z>           hidden text, off at </Z>
+//   anchor hover  brush saved at <A>, restored at </A>
+struct PaintState {
+  TColor brushColor = clNone;
+  TBrushStyle brushStyle = bsClear;
+  bool paraBand = false, shadow = false, errUnderline = false, hidden = false;
+  TColor savedFontBg = clNone, savedParaBg = clNone, savedHoverBg = clNone;
+  TColor hiSavedColor = clNone, hiSavedBg = clNone;
 };
 
 struct Engine {
@@ -264,6 +282,8 @@ struct Engine {
   void Widget(std::string_view attrs, const TRect& r, Pass pass);
   void DrawWidget(const TControlTag& tag, int width, int height);
   void TileBackground(const std::string& ref);
+  PaintState SavePaint() const;
+  void LoadPaint(const PaintState& p);
   // Places an object of the given size at the pen and fits it into the line.
   bool PlaceObject(int width, int height, const TRect& r, Pass pass);
   // Whether the point lies on an object of that size at the pen.
@@ -276,11 +296,9 @@ struct Engine {
   std::string value{};       // scratch for attribute values
   TFont baseFont{}, measureFont{}, drawFont{};
   TColor entryBg = clNone;
-  TColor savedFontBg = clNone, savedParaBg = clNone;
-  TColor savedHoverBg = clNone;
-  TColor hiSavedColor = clNone, hiSavedBg = clNone;
+  PaintState paint{};  // the running pass's copy
   int savedOrientation = 0;
-  bool shadow = false, paraBand = false, hidden = false, errUnderline = false, sub = false, sup = false;
+  bool sub = false, sup = false;
   Alignment align = Alignment::Left;
   int indent = 0, listLevel = 0, imageCounter = 0;
   bool inAnchor = false;
@@ -304,6 +322,8 @@ bool Engine::Run(const std::string& markup) {
   drawFont.Assign(baseFont);
   entryBg = cv->Brush()->Color();
   cv->Brush()->SetColor(clNone);
+  paint = PaintState{};
+  paint.hiSavedColor = baseFont.Color();
 
   plainText.clear();
   focusedAnchor.clear();
@@ -321,9 +341,11 @@ bool Engine::Run(const std::string& markup) {
 
   s = Normalise(markup);
   size_t pos = 0, textEnd = s.size();
+  PaintState measurePaint = SavePaint(), drawPaint = measurePaint;
   while (pos < textEnd) {
     cv->Font()->Assign(measureFont);
-    const LineStart start{inAnchor, anchorId, anchorCount, listLevel, imageCounter, hidden};
+    LoadPaint(measurePaint);
+    const LineStart start{inAnchor, anchorId, anchorStartX, anchorStartY, anchorCount, listLevel, imageCounter};
     subExtra = supExtra = textRaise = 0;
     sub = sup = false;
     lineHeight = cv->TextHeight("gh");
@@ -338,7 +360,11 @@ bool Engine::Run(const std::string& markup) {
 
     inAnchor = start.inAnchor;
     anchorId = start.anchorId;
+    // A later anchor of this line may have started while measuring.
+    anchorStartX = start.anchorStartX;
+    anchorStartY = start.anchorStartY;
     measureFont.Assign(*cv->Font());
+    measurePaint = SavePaint();
     lineHeight += lineSpacing;
 
     TRect drawRect = lineRect;
@@ -353,16 +379,17 @@ bool Engine::Run(const std::string& markup) {
 
     if (!measureOnly) {
       cv->Font()->Assign(drawFont);
+      LoadPaint(drawPaint);
       anchorCount = start.anchorCount;
       listLevel = start.listLevel;
       imageCounter = start.imageCounter;
-      hidden = start.hidden;
       sub = sup = false;
       size_t p2 = lineStart;
       LayoutLine(p2, lineEnd, drawRect, hitTestOnly ? Pass::HitTest : Pass::Draw);
       const int textBottom = drawRect.Bottom - textRaise;
       if ((textHit && py > textBottom - cv->TextHeight("gh") && py < textBottom) || objectHit) result = true;
       drawFont.Assign(*cv->Font());
+      drawPaint = SavePaint();
     }
 
     lineRect.Top += boxHeight;
@@ -374,6 +401,19 @@ bool Engine::Run(const std::string& markup) {
   cv->Brush()->SetColor(entryBg);
   cv->Font()->Assign(baseFont);
   return result;
+}
+
+PaintState Engine::SavePaint() const {
+  PaintState p = paint;
+  p.brushColor = cv->Brush()->Color();
+  p.brushStyle = cv->Brush()->Style();
+  return p;
+}
+
+void Engine::LoadPaint(const PaintState& p) {
+  paint = p;
+  cv->Brush()->SetColor(p.brushColor);
+  cv->Brush()->SetStyle(p.brushStyle);
 }
 
 void Engine::LayoutLine(size_t& pos, size_t& end, const TRect& r, Pass pass) {
@@ -390,7 +430,7 @@ void Engine::LayoutLine(size_t& pos, size_t& end, const TRect& r, Pass pass) {
   penX = r.Left;
 
   if (drawing) {
-    if (paraBand) FullWidthBand(r, r.Top + r.Height());
+    if (paint.paraBand) FullWidthBand(r, r.Top + r.Height());
     // A focused anchor carried over from the line before starts at this line's left edge.
     if (inAnchor && anchorCount == focusIndex + 1) focusRect.Left = r.Left;
   }
@@ -411,7 +451,7 @@ void Engine::LayoutLine(size_t& pos, size_t& end, const TRect& r, Pass pass) {
       std::string_view run(data + pos, runEnd - pos);
       const bool shortened = DecodeRunEntities(run, runBuf);
       if (shortened) run = runBuf;
-      if (hidden) {
+      if (paint.hidden) {
         // Hidden text takes no room: it is only stepped over.
         if (pass == Pass::Measure) plainText.append(run);
         pos = runEnd;
@@ -484,7 +524,7 @@ void Engine::DrawRun(std::string_view run, int width, const TRect& r) {
   if (sup) pen.Bottom -= supExtra;
   if (sub) pen.Bottom += subExtra;
   pen.Bottom -= textRaise;
-  if (shadow) {
+  if (paint.shadow) {
     TRect shadowRect = pen;
     OffsetRect(shadowRect, shadowOffset, shadowOffset);
     const TColor colour = cv->Font()->Color();
@@ -498,7 +538,7 @@ void Engine::DrawRun(std::string_view run, int width, const TRect& r) {
   DrawTextEx(cv, run, pen, textFlags);
   const int right = pen.Left + width;  // where the text ends, as DT_CALCRECT reports it
   if (inAnchor && anchorCount == focusIndex + 1) focusedAnchor = anchorId;
-  if (errUnderline) DrawZigzag(pen.Left, right);
+  if (paint.errUnderline) DrawZigzag(pen.Left, right);
   penX = right;
 }
 
@@ -531,7 +571,7 @@ void Engine::AnchorStart(std::string_view tag, const TRect& r, bool drawing) {
   const bool hovered = !hoverTracking || hoverIndex == k;
   if (drawing && hovered) {
     if (hoverColor != clNone) {
-      savedHoverBg = cv->Brush()->Style() == bsClear ? clNone : cv->Brush()->Color();
+      paint.savedHoverBg = cv->Brush()->Style() == bsClear ? clNone : cv->Brush()->Color();
       cv->Brush()->SetColor(hoverColor);
     }
     if (hoverFontColor != clNone) font->SetColor(hoverFontColor);
@@ -547,10 +587,12 @@ void Engine::AnchorEnd(const TRect& r, bool drawing) {
   TFont* font = cv->Font();
   font->SetStyle(font->Style().Exclude(fsUnderline));
   if (drawing && (!hoverTracking || hoverIndex == anchorCount)) {
-    if (hoverColor != clNone) cv->Brush()->SetColor(savedHoverBg);
+    if (hoverColor != clNone) cv->Brush()->SetColor(paint.savedHoverBg);
     if (hoverFontColor != clNone) font->SetColor(hoverFontColor);
   }
   if (!itemSelected) font->SetColor(baseFont.Color());
+  // A </A> outside any anchor closes nothing: no rectangle, no focus frame.
+  if (!inAnchor) return;
   inAnchor = false;
   if (pendingAnchorRect || (wantAnchorRect && focusIndex == anchorCount)) {
     if (anchorStartY != r.Top) {
@@ -605,20 +647,23 @@ void Engine::ApplyTag(size_t pos, size_t end, const TRect& r, Pass pass) {
           font->SetColor(baseFont.Color());  // </BLINK>, </BODY>
         break;
       case 'E':
-        errUnderline = false;
+        paint.errUnderline = false;
         break;
       case 'F':
         font->SetName(baseFont.Name());
         font->SetSize(baseFont.Size());
         if (!itemSelected) {
           font->SetColor(baseFont.Color());
-          brush->SetColor(savedFontBg);
+          brush->SetColor(paint.savedFontBg);
         }
         break;
       case 'H':
         if (drawing) {
-          font->SetColor(hiSavedColor);
-          brush->SetColor(hiSavedBg);
+          font->SetColor(paint.hiSavedColor);
+          brush->SetColor(paint.hiSavedBg);
+          // A further </HI> without its <HI> restores the call's starting state.
+          paint.hiSavedColor = baseFont.Color();
+          paint.hiSavedBg = clNone;
         }
         break;
       case 'I':
@@ -626,8 +671,8 @@ void Engine::ApplyTag(size_t pos, size_t end, const TRect& r, Pass pass) {
         break;
       case 'P':
         lineEnded = true;
-        brush->SetColor(savedParaBg);
-        paraBand = false;
+        brush->SetColor(paint.savedParaBg);
+        paint.paraBand = false;
         break;
       case 'R':
         font->SetOrientation(savedOrientation);
@@ -636,7 +681,7 @@ void Engine::ApplyTag(size_t pos, size_t end, const TRect& r, Pass pass) {
         if (c3 == 'U') {
           sub = sup = false;
         } else if (c3 == 'H') {
-          shadow = false;
+          paint.shadow = false;
         } else {
           font->SetStyle(font->Style().Exclude(fsStrikeOut));
         }
@@ -651,7 +696,7 @@ void Engine::ApplyTag(size_t pos, size_t end, const TRect& r, Pass pass) {
         }
         break;
       case 'Z':
-        hidden = false;
+        paint.hidden = false;
         break;
       default:
         break;
@@ -683,21 +728,21 @@ void Engine::ApplyTag(size_t pos, size_t end, const TRect& r, Pass pass) {
             colour = NumericColour(value.substr(value.find('#')));
           if (colour != clNone && drawing) {
             brush->SetColor(colour);
-            savedFontBg = colour;
+            paint.savedFontBg = colour;
             cv->FillRect(bounds);
           }
         }
       }
       break;
     case 'E':
-      errUnderline = true;
+      paint.errUnderline = true;
       break;
     case 'F': {
       const std::string_view attrs = after(5);
       if (Attribute(attrs, "FACE", value) && !value.empty()) font->SetName(value);
       if (Attribute(attrs, " COLOR", value) && !itemSelected) font->SetColor(HTMLColor(value));
       if (Attribute(attrs, "BGCOLOR", value) && !itemSelected && drawing) {
-        savedFontBg = brush->Style() == bsClear ? clNone : brush->Color();
+        paint.savedFontBg = brush->Style() == bsClear ? clNone : brush->Color();
         brush->SetColor(HTMLColor(value));
       }
       const size_t sizeAt = FindCI(attrs, "SIZE");
@@ -725,8 +770,8 @@ void Engine::ApplyTag(size_t pos, size_t end, const TRect& r, Pass pass) {
           cv->LineTo(bounds.Right, workingBottom + 1);
         }
       } else if (c2 == 'I' && drawing) {
-        hiSavedColor = font->Color();
-        hiSavedBg = brush->Style() == bsClear ? clNone : brush->Color();
+        paint.hiSavedColor = font->Color();
+        paint.hiSavedBg = brush->Style() == bsClear ? clNone : brush->Color();
         brush->SetColor(clHighlight);
         font->SetColor(clHighlightText);
       }
@@ -783,7 +828,7 @@ void Engine::ApplyTag(size_t pos, size_t end, const TRect& r, Pass pass) {
         std::string to;
         const bool gradient = Attribute(attrs, "BGCOLORTO", to);
         if (drawing) {
-          savedParaBg = brush->Style() == bsClear ? clNone : brush->Color();
+          paint.savedParaBg = brush->Style() == bsClear ? clNone : brush->Color();
           if (gradient) {
             PaintGradient(cv, TRect(bounds.Left, r.Top, bounds.Right, r.Bottom + 2), band,
                           to.empty() ? band : HTMLColor(to), 64, true);
@@ -792,7 +837,7 @@ void Engine::ApplyTag(size_t pos, size_t end, const TRect& r, Pass pass) {
             brush->SetColor(band);
             FullWidthBand(r, r.Bottom);
           }
-          paraBand = true;
+          paint.paraBand = true;
         }
       }
       break;
@@ -822,7 +867,7 @@ void Engine::ApplyTag(size_t pos, size_t end, const TRect& r, Pass pass) {
       } else if (StartsWithCI(std::string_view(data + pos, end - pos), "<SUP>")) {
         sup = true;
       } else if (c2 == 'H') {
-        shadow = true;
+        paint.shadow = true;
       }
       break;
     case 'U':
@@ -832,7 +877,7 @@ void Engine::ApplyTag(size_t pos, size_t end, const TRect& r, Pass pass) {
         ++listLevel;
       break;
     case 'Z':
-      hidden = true;
+      paint.hidden = true;
       break;
     case 'C':
       Widget(after(8), r, pass);

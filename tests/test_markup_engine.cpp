@@ -259,6 +259,43 @@ TEST_F(Engine, DrawingOnlyEffects) {
   EXPECT_GT(Count(s.Image(), IsDark), 20);
 }
 
+TEST_F(Engine, PaintStatesLastToTheirClosingTagOnTheLastWrappedLine) {
+  // Three lines, the closing tag on the third: the effect shows on every line.
+  struct {
+    const char* markup;
+    QRgb colour;
+  } cases[] = {
+      {"<P bgcolor=\"#00FFFF\">aaa bbb ccc ddd eee</P>", qRgb(0, 255, 255)},
+      {"<FONT bgcolor=\"#00FFFF\">aaa bbb ccc ddd eee</FONT>", qRgb(0, 255, 255)},
+      {"<SHAD>aaa bbb ccc ddd eee</SHAD>", qRgb(255, 0, 0)},
+      {"<E>aaa bbb ccc ddd eee</E>", qRgb(255, 0, 0)},
+  };
+  bounds = TRect(0, 0, c->TextWidth("aaa bbb") + 4, 300);
+  DrawOptions o;
+  o.shadowColor = clRed;
+  o.shadowOffset = 2;
+  for (const auto& k : cases) {
+    s.Reset();
+    const DrawResult r = Draw(k.markup, o);
+    ASSERT_EQ(r.extentY, 3 * lineH) << k.markup;
+    for (int line = 0; line < 3; ++line)
+      EXPECT_GT(Count(s.Image(), Near(qRed(k.colour), qGreen(k.colour), qBlue(k.colour), 60),
+                      TRect(0, line * lineH, bounds.Right, (line + 1) * lineH + 2)),
+                0)
+          << k.markup << " line " << line + 1;
+  }
+}
+
+TEST_F(Engine, AStrayClosingTagRestoresTheStartingState) {
+  for (const char* tag : {"</H1>", "</HI>", "</HEAD>", "</FONT>", "</BODY>", "</B>", "</A>"}) {
+    s.Reset();
+    Draw(std::string("a") + tag + "bbbbbbbb");
+    const TRect ink = InkBox(s.Image(), IsDark);
+    EXPECT_GE(ink.Right, c->TextWidth("abbbbbbb")) << tag << ": the text after it is drawn";
+    EXPECT_EQ(Count(s.Image(), IsNotWhite, TRect(0, 0, ink.Right, 1)), 0) << tag << ": no background";
+  }
+}
+
 TEST_F(Engine, RestoresTheCanvasAndRepeatsExactly) {
   c->Brush()->SetColor(clWhite);
   c->Font()->SetColor(clBlack);
@@ -377,6 +414,22 @@ TEST_F(Engine, HitTestFollowsAlignmentAndWrappedAnchors) {
   EXPECT_EQ(r.hitAnchor, "w");
   // The rectangle of a wrapped anchor starts at the left of the line where it ends.
   EXPECT_EQ(r.anchorRect, TRect(1, lineH, 1 + c->TextWidth("anchor"), 2 * lineH));
+
+  // Another anchor starting on the line where the wrapped one ends must not
+  // move its rectangle, whether asked for by a hit or by number, hit-testing
+  // or painting.
+  const std::string two = m + " <a href=\"n\">next</a>";
+  const TRect wrapped(1, lineH, 1 + c->TextWidth("anchor"), 2 * lineH);
+  EXPECT_EQ(Hit(two, 1 + c->TextWidth("anch"), lineH + lineH / 2).anchorRect, wrapped);
+  for (const bool hitTest : {true, false}) {
+    DrawOptions byNumber;
+    byNumber.wantAnchorRect = true;
+    byNumber.focus = 1;
+    byNumber.hitTestOnly = hitTest;
+    r = Render(c, two, bounds, byNumber);
+    EXPECT_EQ(r.rectIndex, 1) << hitTest;
+    EXPECT_EQ(r.anchorRect, wrapped) << hitTest;
+  }
 
   // The rectangle of any anchor by number.
   DrawOptions o;
