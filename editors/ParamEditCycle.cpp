@@ -31,7 +31,7 @@ void TParamEditCycle::Connect(E* editor, const std::string& href) {
   editor->SetParent(m_host->HostWidget());
   editor->Param = href;
   editor->OnUpdate = [this](TObject* sender, const std::string& param, const std::string& text) {
-    ControlUpdate(sender, param, text);
+    ControlUpdate(sender, param, text);  // the editor checks its own life afterwards
   };
   editor->OnReturn = [this](TObject* sender) { AdvanceEdit(sender); };
   // Hover and hints come back as soon as no editor is open.
@@ -47,26 +47,33 @@ bool TParamEditCycle::PrepareChoice(const std::string& href, const std::string& 
   PropToList(InvHTMLPrep(props), &entries);
   for (int i = 0; i < entries.Count(); ++i) list.Add(entries[i]);
   bool doPopup = true;
+  const auto alive = m_life.Watch();
   if (menu)
     m_host->HostParamPopup(href, &list, doPopup);
   else
     m_host->HostParamList(href, &list, doPopup);
-  return doPopup;
+  return doPopup && !alive.expired();
 }
 
-void TParamEditCycle::PrepareParam(const std::string& href, std::string& value) {
+bool TParamEditCycle::PrepareParam(const std::string& href, std::string& value) {
   const std::string empty = m_host->HostEmptyParam();
   if (!empty.empty() && value == empty) value.clear();
   value = InvHTMLPrep(value);
+  const auto alive = m_life.Watch();
   m_host->HostParamEditStart(href, value);
+  return !alive.expired();
 }
 
-void TParamEditCycle::ControlUpdate(TObject*, const std::string& href, std::string value) {
+bool TParamEditCycle::ControlUpdate(TObject*, const std::string& href, std::string value) {
   const std::string empty = m_host->HostEmptyParam();
   if (value.empty() && !empty.empty()) value = empty;
+  const auto alive = m_life.Watch();
   m_host->HostParamEditDone(href, value);
+  if (alive.expired()) return false;
   m_host->HostSetParam(href, value);
+  if (alive.expired()) return false;
   m_host->HostSetEditing(false);
+  return true;
 }
 
 void TParamEditCycle::AdvanceEdit(TObject*) {
@@ -89,9 +96,11 @@ void TParamEditCycle::HandlePopup(TObject* Sender) {
     if (c != '&') chosen += c;
   const std::string param = m_menuParam;
   const std::string old = m_host->HostGetParam(param);
+  const auto alive = m_life.Watch();
   m_host->HostParamSelect(param, chosen);
+  if (alive.expired()) return;
   m_host->HostSetParam(param, chosen);
-  if (old != chosen) m_host->HostParamChanged(param, old, chosen);
+  if (!alive.expired() && old != chosen) m_host->HostParamChanged(param, old, chosen);
 }
 
 void TParamEditCycle::StartParamDir(const std::string& href, const std::string& value, const TRect& rect) {
@@ -118,13 +127,15 @@ void TParamEditCycle::StartParamDir(const std::string& href, const std::string& 
   };
   std::string path;
   bool chosen = false;
+  const auto alive = m_life.Watch();
   try {
     chosen = browser.Execute(path);
   } catch (...) {
     chosen = false;  // counts as a cancel
   }
-  if (!chosen) return;
+  if (!chosen || alive.expired()) return;
   m_host->HostParamChanged(href, value, path);
+  if (alive.expired()) return;
   m_host->HostSetParam(href, path);
 }
 
@@ -141,10 +152,12 @@ void TParamEditCycle::StartParamEdit(const std::string& href, const TRect& rect)
     if (!m_host->HostHasParamClick()) return;
     std::string prepared = value;
     m_host->HostSetEditing(true);
-    PrepareParam(href, prepared);
+    if (!PrepareParam(href, prepared)) return;
     std::string clicked = prepared;
+    const auto alive = m_life.Watch();
     m_host->HostParamClick(href, clicked);
-    if (clicked != prepared) ControlUpdate(nullptr, href, clicked);
+    if (alive.expired()) return;
+    if (clicked != prepared && !ControlUpdate(nullptr, href, clicked)) return;
     m_host->HostSetEditing(false);
     return;
   }
@@ -157,6 +170,7 @@ void TParamEditCycle::StartParamEdit(const std::string& href, const TRect& rect)
   } else if (cls == "MENU") {
     std::string raw;
     TStringList list;
+    const auto alive = m_life.Watch();
     if (PrepareChoice(href, props, true, raw, list)) {
       TMenuItem* items = m_menu->Items();
       items->Clear();
@@ -167,23 +181,24 @@ void TParamEditCycle::StartParamEdit(const std::string& href, const TRect& rect)
         item->OnClick = [this](TObject* sender) { HandlePopup(sender); };
         items->Add(item);
       }
-      PrepareParam(href, raw);
+      if (!PrepareParam(href, raw)) return;
       m_menuParam = href;
       const TPoint p = ScreenPoint(R.Left, R.Bottom + 2);
       m_menu->Popup(p.X, p.Y);
     }
-    m_host->HostSetEditing(false);  // the menu has closed
+    if (!alive.expired()) m_host->HostSetEditing(false);  // the menu has closed
   } else if (cls == "LIST") {
     std::string raw;
     TStringList list;
+    const auto alive = m_life.Watch();
     if (!PrepareChoice(href, props, false, raw, list)) {
-      m_host->HostSetEditing(false);
+      if (!alive.expired()) m_host->HostSetEditing(false);
       return;
     }
     const TPoint p = ScreenPoint(R.Left, R.Bottom);
     Connect(m_list, href);
     m_list->SetBounds(p.X, p.Y, m_list->Width(), 100);
-    PrepareParam(href, raw);
+    if (!PrepareParam(href, raw)) return;
     m_list->show();
     m_list->Items()->Assign(list);
     m_list->SetCtl3D(false);
@@ -205,7 +220,7 @@ void TParamEditCycle::StartParamEdit(const std::string& href, const TRect& rect)
     // At least as wide as the picker needs to show its whole value and button.
     m_date->SetBounds(p.X, p.Y - 2, std::max({64, rw, m_date->sizeHint().width()}), m_date->sizeHint().height());
     m_date->show();
-    PrepareParam(href, value);
+    if (!PrepareParam(href, value)) return;
     TDateTime v = 0;
     if (cls == "DATE") {
       if (TryStrToDate(value, v)) m_date->SetDate(v);
@@ -222,7 +237,7 @@ void TParamEditCycle::StartParamEdit(const std::string& href, const TRect& rect)
     Connect(m_spin, href);
     m_spin->SetBounds(p.X, p.Y - 2, std::max(16, rw) + 24, m_spin->sizeHint().height());
     m_spin->show();
-    PrepareParam(href, value);
+    if (!PrepareParam(href, value)) return;
     m_spin->SetText(value);
     m_spin->raise();
     m_spin->activateWindow();
@@ -244,7 +259,7 @@ void TParamEditCycle::StartParamEdit(const std::string& href, const TRect& rect)
     }
     box->SetBounds(p.X, p.Y - 2, std::max(16, rw) + 16, box->sizeHint().height());
     box->show();
-    PrepareParam(href, value);
+    if (!PrepareParam(href, value)) return;
     if (mask) {
       m_mask->SetEditMask(InvHTMLPrep(props));
       m_mask->SetText(value);
@@ -257,18 +272,22 @@ void TParamEditCycle::StartParamEdit(const std::string& href, const TRect& rect)
     box->setFocus(Qt::OtherFocusReason);
   } else if (cls == "DIR") {
     m_host->HostSetEditing(true);
-    PrepareParam(href, value);
+    if (!PrepareParam(href, value)) return;
+    const auto alive = m_life.Watch();
     StartParamDir(href, value, R);
-    m_host->HostSetEditing(false);
+    if (!alive.expired()) m_host->HostSetEditing(false);
   } else if (cls == "QUERY") {
-    PrepareParam(href, value);
+    if (!PrepareParam(href, value)) return;
+    const auto alive = m_life.Watch();
     m_host->HostParamQuery(href, value);
-    ControlUpdate(nullptr, href, value);
+    if (!alive.expired()) ControlUpdate(nullptr, href, value);
   } else if (cls == "CUSTOM") {
-    PrepareParam(href, value);
+    if (!PrepareParam(href, value)) return;
     m_host->HostSetEditing(true);
     const TPoint p = ScreenPoint(R.Left, R.Top);
+    const auto alive = m_life.Watch();
     m_host->HostParamCustomEdit(href, value, props, TRect(p.X, p.Y, p.X + R.Width(), p.Y + R.Height()));
+    if (alive.expired()) return;
     // The application's own editor has run; nothing of ours stays open.
     m_host->HostSetEditing(false);
   }

@@ -3,6 +3,11 @@
 // A host (the label, a list item, a tree node) supplies its markup, the
 // parameter's rectangle, its properties and its events through
 // TParamCycleHost; the cycle owns the popup editors and the menu.
+//
+// The host owns the cycle. Whatever follows a nested event loop (the menu,
+// the folder browser) or a host event (whose handler may open a dialog, in
+// whose loop the host may be freed) first checks that the cycle still lives,
+// and otherwise does nothing.
 #pragma once
 
 #include <memory>
@@ -67,9 +72,10 @@ class TParamEditCycle {
   // Starts editing href, whose rectangle (client coordinates) is rect.
   void StartParamEdit(const std::string& href, const TRect& rect);
   // A stored value as an editor shows it; raises the edit-start event.
-  void PrepareParam(const std::string& href, std::string& value);
-  // The commit entry of every editor.
-  void ControlUpdate(TObject* Sender, const std::string& href, std::string value);
+  // False when the host was freed meanwhile.
+  bool PrepareParam(const std::string& href, std::string& value);
+  // The commit entry of every editor; false when the host was freed meanwhile.
+  bool ControlUpdate(TObject* Sender, const std::string& href, std::string value);
   // After a commit by Return: the next parameter's cycle, when asked for.
   void AdvanceEdit(TObject* Sender);
   // A MENU entry was chosen.
@@ -106,4 +112,5 @@ class TParamEditCycle {
   std::string m_menuParam;
   std::string m_dirInitial;
   TPoint m_dirAnchor;
+  TLifetime m_life;
 };

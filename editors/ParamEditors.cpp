@@ -52,7 +52,7 @@ void TPopupMaskEdit::keyPressEvent(QKeyEvent* e) {
 void TPopupMaskEdit::changeEvent(QEvent* e) {
   TPopupEditorT<TMaskEdit>::changeEvent(e);
   if (!Deactivated(e)) return;
-  if (!Done && isVisible() && Validate()) Commit(Text());
+  if (!Done && isVisible() && Validate() && !Commit(Text())) return;
   CloseEditor();
 }
 
@@ -80,7 +80,7 @@ void TPopupListBox::keyPressEvent(QKeyEvent* e) {
   if (key == VK_RETURN) {
     e->accept();
     const bool selected = ItemIndex() >= 0;
-    if (selected) Commit(Selected());
+    if (selected && !Commit(Selected())) return;
     CloseEditor();
     Detach();
     ReturnDone();
@@ -130,7 +130,7 @@ void TPopupDatePicker::changeEvent(QEvent* e) {
   TPopupEditorT<TDateTimePicker>::changeEvent(e);
   // The calendar drop-down taking the activation does not end the edit.
   if (Deactivated(e) && !DroppedDown() && isVisible()) {
-    if (!Done) Commit(ResultText());
+    if (!Done && !Commit(ResultText())) return;
     CloseEditor();
   }
 }

@@ -44,8 +44,11 @@ class TPopupEditorT : public Base {
   TNotifyEvent OnClose;
 
  protected:
-  void Commit(const std::string& text) {
+  // Reports the text; false when the handler freed the editor (with its host).
+  bool Commit(const std::string& text) {
+    QPointer<QWidget> alive(this);
     if (OnUpdate) OnUpdate(this, Param, text);
+    return !alive.isNull();
   }
   // Hides the editor and gives the focus back to the host; its window is
   // activated again only when the editor had the activation.
@@ -63,7 +66,7 @@ class TPopupEditorT : public Base {
   }
   // The Return path: commit, mark done, close, then let the host advance.
   void CommitByReturn(const std::string& text, bool& done) {
-    Commit(text);
+    if (!Commit(text)) return;
     done = true;
     CloseEditor();
     ReturnDone();
@@ -107,7 +110,7 @@ class TPopupTextEditorT : public TPopupEditorT<Base> {
     TPopupEditorT<Base>::changeEvent(e);
     if (!this->Deactivated(e) || ContextMenuOpen) return;
     if (DeactivationNeedsVisible() && !this->isVisible()) return;
-    if (!Done) this->Commit(this->Text());
+    if (!Done && !this->Commit(this->Text())) return;
     this->CloseEditor();
   }
 };

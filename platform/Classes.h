@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,17 @@ class TObject {
 };
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+// Tells code that resumes after a nested event loop (a menu, a dialog, an
+// application handler that may open one) whether the object holding this
+// lifetime was freed meanwhile: take a Watch() before, test expired() after.
+class TLifetime {
+ public:
+  std::weak_ptr<const void> Watch() const { return m_token; }
+
+ private:
+  std::shared_ptr<const void> m_token = std::make_shared<char>(0);
+};
 
 // ASCII upper-casing, the case rule of every markup routine.
 std::string UpperCase(std::string_view s);

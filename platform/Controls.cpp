@@ -1,5 +1,9 @@
 #include "platform/Controls.h"
 
+#include <QApplication>
+#include <QScreen>
+#include <QToolTip>
+#include <algorithm>
 #include <vector>
 
 unsigned short VirtualKeyFromQt(const QKeyEvent* e) {
@@ -55,6 +59,22 @@ Qt::CursorShape QtCursor(TCursor cursor) {
 }
 
 QWidget* WidgetFromHandle(HWND handle) { return reinterpret_cast<QWidget*>(handle); }
+
+void ShowHintAt(const QPoint& screenPos, const QString& text, QWidget* widget, const QRect& area) {
+  QToolTip::showText(screenPos, text, widget, area);
+  if (!QToolTip::isVisible()) return;
+  // Qt places its tip label beside the point; put it where we were asked.
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->objectName() != QLatin1String("qtooltip_label") || !w->isVisible()) continue;
+    QPoint p = screenPos;
+    if (const QScreen* screen = QGuiApplication::screenAt(screenPos)) {
+      const QRect avail = screen->availableGeometry();
+      p.setX(std::clamp(p.x(), avail.left(), std::max(avail.left(), avail.right() + 1 - w->width())));
+      p.setY(std::clamp(p.y(), avail.top(), std::max(avail.top(), avail.bottom() + 1 - w->height())));
+    }
+    w->move(p);
+  }
+}
 
 void AlignChildren(QWidget* parent) {
   if (!parent) return;

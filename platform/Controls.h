@@ -48,6 +48,10 @@ unsigned short VirtualKeyFromQt(const QKeyEvent* e);
 TShiftState ShiftFromQt(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons = Qt::NoButton);
 Qt::CursorShape QtCursor(TCursor cursor);
 QWidget* WidgetFromHandle(HWND handle);
+// Shows a hint whose top-left corner is exactly at the screen point (Qt's
+// tooltip adds an offset of its own); it stays inside the screen and hides
+// when the mouse leaves area (widget coordinates).
+void ShowHintAt(const QPoint& screenPos, const QString& text, QWidget* widget, const QRect& area);
 inline HWND HandleOf(QWidget* w) { return reinterpret_cast<HWND>(w); }
 // Lays out the children of parent that have an alignment, in creation order.
 void AlignChildren(QWidget* parent);
@@ -258,9 +262,13 @@ class TControlT : public QtBase, public TComponent {
   void mousePressEvent(QMouseEvent* e) override {
     const TMouseButton b = ButtonOf(e->button());
     if (b == mbLeft) m_state.mouseDown = true;
+    QPointer<QWidget> alive(this);
     QtBase::mousePressEvent(e);
-    MouseDown(b, ShiftFromQt(e->modifiers(), e->buttons()), e->position().toPoint().x(),
+    if (alive) MouseDown(b, ShiftFromQt(e->modifiers(), e->buttons()), e->position().toPoint().x(),
               e->position().toPoint().y());
+    // Freed meanwhile (a menu or dialog of the press ran the application's
+    // loop): an accepted event keeps Qt from passing it on through us.
+    if (!alive) e->accept();
   }
   void mouseMoveEvent(QMouseEvent* e) override {
     QtBase::mouseMoveEvent(e);
@@ -290,7 +298,10 @@ class TControlT : public QtBase, public TComponent {
   }
   void keyPressEvent(QKeyEvent* e) override {
     unsigned short key = VirtualKeyFromQt(e);
+    // A key may open an editor, a menu or a dialog in whose loop the control is freed.
+    QPointer<QWidget> alive(this);
     if (key) KeyDown(key, ShiftFromQt(e->modifiers()));
+    if (!alive) return e->accept();
     if (key == 0 && VirtualKeyFromQt(e) != 0) {
       e->accept();
       return;
@@ -299,6 +310,7 @@ class TControlT : public QtBase, public TComponent {
     char ch = text.size() == 1 ? text[0] : 0;
     if (ch) {
       KeyPress(ch);
+      if (!alive) return e->accept();
       if (ch == 0) {
         e->accept();
         return;
@@ -362,8 +374,8 @@ class TControlT : public QtBase, public TComponent {
       info.CursorRect = ClientRect();
       if (m_state.showHint && HintShow(info) && !info.HintStr.empty()) {
         const TRect& r = info.CursorRect;
-        QToolTip::showText(QPoint(info.HintPos.X, info.HintPos.Y), QString::fromStdString(info.HintStr), this,
-                           QRect(r.Left, r.Top, r.Width(), r.Height()));
+        ShowHintAt(QPoint(info.HintPos.X, info.HintPos.Y), QString::fromStdString(info.HintStr), this,
+                   QRect(r.Left, r.Top, r.Width(), r.Height()));
       } else {
         QToolTip::hideText();
         e->ignore();

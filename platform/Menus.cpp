@@ -102,8 +102,9 @@ void TPopupMenu::Popup(int X, int Y) {
   QMenu menu;
   Build(&menu, &m_root, m_autoHotkeys == maAutomatic);
   m_shown = &menu;
-  QPointer<QMenu> guard(&menu);
+  const auto alive = m_life.Watch();
   QAction* chosen = menu.exec(QPoint(X, Y));
+  if (alive.expired()) return;  // freed while its menu was showing
   m_shown = nullptr;
   if (chosen && chosen->data().isValid()) static_cast<TMenuItem*>(chosen->data().value<void*>())->Click();
 }

@@ -62,4 +62,5 @@ class TPopupMenu : public TComponent {
   TMenuItem m_root;
   TMenuAutoFlag m_autoHotkeys = maAutomatic;
   QMenu* m_shown = nullptr;
+  TLifetime m_life;
 };

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QMenu>
@@ -40,7 +41,7 @@ class Label : public ::testing::Test {
   }
   void TearDown() override {
     if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-    delete label;
+    delete label;  // null when a test freed it
   }
   static void Activate(QWidget* w) {
     w->activateWindow();
@@ -416,10 +417,90 @@ TEST_F(Label, HoverAndHints) {
     return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string("(none)");
   };
   EXPECT_EQ(hintAt(Center("dest")), "Where to");
+  // 10 pixels right of the cursor and 10 above it.
+  QWidget* tip = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == "qtooltip_label" && w->isVisible()) tip = w;
+  ASSERT_NE(tip, nullptr);
+  EXPECT_EQ(tip->pos(), label->mapToGlobal(Center("dest")) + QPoint(10, -10));
   EXPECT_EQ(hintAt(Center("bare")), "bare") << "without a hint attribute the href shows";
   label->OnParamHint = [](TObject*, const std::string&, std::string& hint, bool& show) {
     if (hint == "bare") show = false;
     else hint = "[" + hint + "]";
   };
   EXPECT_EQ(hintAt(Center("dest")), "[Where to]");
+}
+
+// The application frees the label (deleteLater, as a closing form does) inside
+// a nested event loop of an edit: the menu's, the folder browser's, or a
+// dialog its handler opens. Nothing may touch the freed label afterwards.
+TEST_F(Label, FreedDuringANestedLoopOfAnEdit) {
+  QPointer<TParamLabel> alive(label);
+  const auto freeLabel = [&] { alive->deleteLater(); };
+  // A handler that frees the label and runs a dialog, in whose loop it goes.
+  const auto freeInDialog = [&] {
+    freeLabel();
+    QDialog dialog;
+    QTimer::singleShot(20, &dialog, &QDialog::accept);
+    dialog.exec();
+  };
+  struct Case {
+    const char* name;
+    const char* markup;
+    std::function<void()> arm;   // before the click
+    std::function<void()> after;  // after the click returned
+  } cases[] = {
+      {"menu showing", "<a href=\"p\" class=\"MENU\" props=\"a|b\">a</a>",
+       [&] { QTimer::singleShot(20, [&] { if (QApplication::activePopupWidget()) freeLabel(); }); }, nullptr},
+      {"folder browser chosen", "<a href=\"p\" class=\"DIR\">/tmp</a>",
+       [&] {
+         QTimer::singleShot(20, [&] {
+           freeLabel();
+           QTimer::singleShot(20, [] {
+             if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->accept();
+           });
+         });
+       },
+       nullptr},
+      {"query handler", "<a href=\"p\" class=\"QUERY\">a</a>",
+       [&] { label->OnParamQuery = [&](TObject*, const std::string&, std::string& v) { freeInDialog(); v = "b"; }; },
+       nullptr},
+      {"custom handler", "<a href=\"p\" class=\"CUSTOM\">a</a>",
+       [&] { label->OnParamCustomEdit = [&](TObject*, const std::string&, const std::string&, const std::string&, TRect) { freeInDialog(); }; },
+       nullptr},
+      {"edit-start handler", "<a href=\"p\" class=\"SPIN\">1</a>",
+       [&] { label->OnParamEditStart = [&](TObject*, const std::string&, std::string&) { freeInDialog(); }; }, nullptr},
+      {"list handler", "<a href=\"p\" class=\"LIST\" props=\"a|b\">a</a>",
+       [&] { label->OnParamList = [&](TObject*, const std::string&, TStringList*, bool&) { freeInDialog(); }; }, nullptr},
+      {"plain link click", "<a href=\"p\">a</a>",
+       [&] { label->OnParamClick = [&](TObject*, const std::string&, std::string& v) { freeInDialog(); v = "b"; }; },
+       nullptr},
+      {"edit done by Return", "<a href=\"p\" class=\"EDIT\">a</a> <a href=\"q\" class=\"EDIT\">b</a>",
+       [&] { label->OnParamEditDone = [&](TObject*, const std::string&, std::string&) { freeInDialog(); }; },
+       [&] {
+         Type("x");
+         Key(Qt::Key_Return);
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    if (!label) {
+      label = new TParamLabel(nullptr, &window);
+      label->SetBounds(10, 10, 600, 120);
+      alive = label;
+      Activate(&window);
+    }
+    Markup(k.markup);
+    k.arm();
+    const QPoint at = Center("p");
+    QTest::mousePress(label, Qt::LeftButton, {}, at);  // the edit starts on the press
+    if (alive) QTest::mouseRelease(label, Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    if (k.after && alive) k.after();
+    QTest::qWait(100);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull()) << "the application freed it";
+    if (alive.isNull()) label = nullptr;
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  }
 }
