@@ -6,6 +6,9 @@
 //   (d) floor: the text runs shaped once (QStaticText) and drawn at their positions
 //   hit: HTMLDrawEx hit-testing the same markup
 //   scaling: measuring a 100 KB markup against a 10 KB one
+//   fonts: measuring 100 KB of text in 300 distinct font sizes against the
+//          same text in 200 (the font cache starts with room for 256 fonts),
+//          in paragraphs of one size each and with words in sizes scattered
 #include <QApplication>
 #include <QTextDocument>
 #include <cstdio>
@@ -28,6 +31,31 @@ struct EngineCall {
                       rectIndex, anchorRect, controlRect, id, value, type, nullptr, nullptr, nullptr, 0);
   }
 };
+
+// About 100 KB of running text in `sizes` distinct font sizes between 8 and
+// 307 points: in paragraphs of 40 words, each in the next size in turn, or
+// with every eighth word in a size picked at random from the base font's text.
+std::string ManySizes(int sizes, bool paragraphs) {
+  static const char* const words[] = {"markup", "parameter", "value", "label", "anchor", "picture", "line",
+                                      "width",  "font",      "edit",  "list",  "tree",   "node",    "paint"};
+  auto size = [&](int k) { return std::to_string(8 + k * 299 / (sizes - 1)); };
+  unsigned random = 12345;
+  std::string m;
+  for (int i = 0; m.size() < 100 * 1024; ++i) {
+    const std::string word = words[(i * 5) % 14];
+    if (paragraphs) {
+      if (i % 40 == 0) m += "</FONT><FONT size=\"" + size((i / 40) % sizes) + "\">";
+      m += word + " ";
+    } else if (i % 8 == 7) {
+      random = random * 1103515245u + 12345u;
+      m += "<FONT size=\"" + size(static_cast<int>((random >> 8) % static_cast<unsigned>(sizes))) + "\">" + word +
+           "</FONT> ";
+    } else {
+      m += word + " ";
+    }
+  }
+  return m;
+}
 
 }  // namespace
 
@@ -64,8 +92,10 @@ int main(int argc, char** argv) {
   while (small.size() < 10 * 1024) small += markup;
   for (int i = 0; i < 10; ++i) large += small;
   EngineCall tall{canvas, TRect(0, 0, 600, 1 << 28)};
+  const std::string para200 = ManySizes(200, true), para300 = ManySizes(300, true);
+  const std::string scatter200 = ManySizes(200, false), scatter300 = ManySizes(300, false);
 
-  bench::Timer a, b, c, d, hit, s10, s100;
+  bench::Timer a, b, c, d, hit, s10, s100, p200, p300, w200, w300;
   const int rounds = 15;
   for (int r = 0; r < rounds; ++r) {
     a.Run(40, [&] { call(markup, false, false, 300, 40); });
@@ -84,6 +114,13 @@ int main(int argc, char** argv) {
     s10.Run(30, [&] { tall(small, false, true, 0, 0); });
     tall(large, false, true, 0, 0);
     s100.Run(3, [&] { tall(large, false, true, 0, 0); });
+    // The font sets share sizes: each input is warmed up once first, like the scaling inputs.
+    for (const auto& run : {std::pair{&p200, &para200}, {&p300, &para300}, {&w200, &scatter200},
+                            {&w300, &scatter300}}) {
+      const std::string& input = *run.second;
+      tall(input, false, true, 0, 0);
+      run.first->Run(2, [&] { tall(input, false, true, 0, 0); });
+    }
   }
   std::printf("runs in the floor: %zu\n", floor.Runs());
   std::printf("(a) HTMLDrawEx draw             %8.1f us\n", a.Us());
@@ -92,9 +129,15 @@ int main(int argc, char** argv) {
   std::printf("(d) QStaticText floor           %8.1f us\n", d.Us());
   std::printf("    HTMLDrawEx hit test         %8.1f us\n", hit.Us());
   std::printf("    measure %zu / %zu bytes  %8.1f / %.1f us\n", small.size(), large.size(), s10.Us(), s100.Us());
+  std::printf("    measure %zu bytes, paragraphs in 200 / 300 sizes  %8.1f / %.1f us\n", para300.size(),
+              p200.Us(), p300.Us());
+  std::printf("    measure %zu bytes, words in 200 / 300 sizes       %8.1f / %.1f us\n", scatter300.size(),
+              w200.Us(), w300.Us());
   std::printf("ratio (b)/(a) = %.2f  (goal >= 2)\n", b.Us() / a.Us());
   std::printf("ratio (a)/(d) = %.2f  (goal <= 2)\n", a.Us() / d.Us());
   std::printf("ratio hit/(a) = %.2f  (goal <= 0.5)\n", hit.Us() / a.Us());
   std::printf("ratio 100KB/10KB = %.2f  (goal <= 12; 10 is linear)\n", s100.Us() / s10.Us());
+  std::printf("ratio 300/200 sizes, paragraphs = %.2f  (goal <= 1.5)\n", p300.Us() / p200.Us());
+  std::printf("ratio 300/200 sizes, words = %.2f  (goal <= 1.5)\n", w300.Us() / w200.Us());
   return 0;
 }

@@ -396,6 +396,11 @@ TRect TParamLabel::GetParamRect(const std::string& href) {
 
 void TParamLabel::EditParam(const std::string& href) { StartParamEdit(href, GetParamRect(href)); }
 
+std::string TParamLabel::HostNextParam() {
+  const int count = GetParamRefCount();
+  return GetParamRefs(m_focusParam >= count - 1 ? 0 : m_focusParam + 1);
+}
+
 void TParamLabel::SetFocusParam(int index) {
   m_focusParam = index;
   Invalidate();
@@ -435,7 +440,7 @@ void TParamLabel::HostParamSelect(const std::string& href, const std::string& va
   if (OnParamSelect) OnParamSelect(this, href, value);
 }
 
-void TParamLabel::HostParamChanged(const std::string& href, const std::string& oldValue, const std::string& newValue) {
+void TParamLabel::HostParamChanged(const std::string& href, const std::string& oldValue, std::string& newValue) {
   if (OnParamChanged) OnParamChanged(this, href, oldValue, newValue);
 }
 

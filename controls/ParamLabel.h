@@ -178,8 +178,7 @@ class TParamLabel : public TStaticText, private TParamCycleHost {
   void HostSetParam(const std::string& href, const std::string& value) override { SetParam(href, value); }
   TRect HostParamRect(const std::string& href) override { return GetParamRect(href); }
   int HostParamIndex(const std::string& href) override { return GetParamIndex(href); }
-  int HostParamRefCount() override { return GetParamRefCount(); }
-  std::string HostParamRefs(int index) override { return GetParamRefs(index); }
+  std::string HostNextParam() override;
   void HostSetEditing(bool editing) override { m_editing = editing; }
   int HostFocusParam() override { return m_focusParam; }
   void HostSetFocusParam(int index) override { m_focusParam = index; }
@@ -197,7 +196,7 @@ class TParamLabel : public TStaticText, private TParamCycleHost {
   void HostParamPopup(const std::string& href, TStringList* values, bool& doPopup) override;
   void HostParamList(const std::string& href, TStringList* values, bool& doPopup) override;
   void HostParamSelect(const std::string& href, const std::string& value) override;
-  void HostParamChanged(const std::string& href, const std::string& oldValue, const std::string& newValue) override;
+  void HostParamChanged(const std::string& href, const std::string& oldValue, std::string& newValue) override;
   bool HostParamCustomEdit(const std::string& href, const std::string& value, const std::string& props,
                            const TRect& editRect) override;
 

@@ -70,7 +70,7 @@ bool TParamEditCycle::ControlUpdate(TObject*, const std::string& href, std::stri
   const auto alive = m_life.Watch();
   m_host->HostParamEditDone(href, value);
   if (alive.expired()) return false;
-  m_host->HostSetParam(href, value);
+  m_host->HostCommitParam(href, value);
   if (alive.expired()) return false;
   m_host->HostSetEditing(false);
   return true;
@@ -78,10 +78,7 @@ bool TParamEditCycle::ControlUpdate(TObject*, const std::string& href, std::stri
 
 void TParamEditCycle::AdvanceEdit(TObject*) {
   if (!m_host->HostAdvanceOnReturn() || m_host->HostFocusParam() == -1) return;
-  const int count = m_host->HostParamRefCount();
-  int next = m_host->HostFocusParam() + 1;
-  if (m_host->HostFocusParam() >= count - 1) next = 0;
-  const std::string href = m_host->HostParamRefs(next);
+  const std::string href = m_host->HostNextParam();
   if (href.empty()) return;
   std::string value, cls, props, hint;
   m_host->HostParamInfo(href, value, cls, props, hint);
@@ -99,6 +96,11 @@ void TParamEditCycle::HandlePopup(TObject* Sender) {
   const auto alive = m_life.Watch();
   m_host->HostParamSelect(param, chosen);
   if (alive.expired()) return;
+  if (m_host->HostChangedBeforeWrite()) {
+    if (old != chosen) m_host->HostParamChanged(param, old, chosen);
+    if (!alive.expired()) m_host->HostSetParam(param, chosen);
+    return;
+  }
   m_host->HostSetParam(param, chosen);
   if (!alive.expired() && old != chosen) m_host->HostParamChanged(param, old, chosen);
 }
@@ -147,20 +149,21 @@ void TParamEditCycle::StartParamEdit(const std::string& href, const TRect& rect)
   m_host->HostSetHoverIndex(-1);
   m_host->HostSetFocusParam(m_host->HostParamIndex(href));
 
-  if (cls.empty()) {
-    // A plain link: only the click event, when there is a handler.
-    if (!m_host->HostHasParamClick()) return;
+  if ((cls.empty() || m_host->HostClickEveryClass()) && m_host->HostHasParamClick()) {
+    // The click event: for a plain link all there is; a host may raise it for
+    // every class before the class's own editor opens.
     std::string prepared = value;
     m_host->HostSetEditing(true);
     if (!PrepareParam(href, prepared)) return;
     std::string clicked = prepared;
     const auto alive = m_life.Watch();
+    // A host that writes the clicked value itself leaves it unchanged here.
     m_host->HostParamClick(href, clicked);
     if (alive.expired()) return;
     if (clicked != prepared && !ControlUpdate(nullptr, href, clicked)) return;
     m_host->HostSetEditing(false);
-    return;
   }
+  if (cls.empty()) return;
 
   const int rw = R.Width();
   if (cls == "TOGGLE") {

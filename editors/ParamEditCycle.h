@@ -27,11 +27,18 @@ class TParamCycleHost {
                              std::string& hint) = 0;
   virtual bool HostRawValue(const std::string& href, std::string& value) = 0;
   virtual std::string HostGetParam(const std::string& href) = 0;
+  // A plain write of the value into the markup being edited.
   virtual void HostSetParam(const std::string& href, const std::string& value) = 0;
+  // The write of an editor's commit; a host may raise its own events around it.
+  virtual void HostCommitParam(const std::string& href, const std::string& value) { HostSetParam(href, value); }
+  // A chosen menu entry raises the changed event before it is written (else after).
+  virtual bool HostChangedBeforeWrite() { return false; }
   virtual TRect HostParamRect(const std::string& href) = 0;
+  // The position of href as the focus index counts parameters.
   virtual int HostParamIndex(const std::string& href) = 0;
-  virtual int HostParamRefCount() = 0;
-  virtual std::string HostParamRefs(int index) = 0;
+  // The parameter after the focused one, wrapping to the first; the host
+  // moves its addressing (the selected item or node) to it. '' when none.
+  virtual std::string HostNextParam() = 0;
 
   // Host state.
   virtual void HostSetEditing(bool editing) = 0;
@@ -48,6 +55,8 @@ class TParamCycleHost {
 
   // Host events; each returns false when the host has no handler for it.
   virtual bool HostHasParamClick() = 0;
+  // The click event for parameters of every class, not only plain links.
+  virtual bool HostClickEveryClass() { return false; }
   virtual bool HostParamClick(const std::string& href, std::string& value) = 0;
   virtual void HostParamEditStart(const std::string& href, std::string& value) = 0;
   virtual void HostParamEditDone(const std::string& href, std::string& value) = 0;
@@ -55,8 +64,8 @@ class TParamCycleHost {
   virtual void HostParamPopup(const std::string& href, TStringList* values, bool& doPopup) = 0;
   virtual void HostParamList(const std::string& href, TStringList* values, bool& doPopup) = 0;
   virtual void HostParamSelect(const std::string& href, const std::string& value) = 0;
-  virtual void HostParamChanged(const std::string& href, const std::string& oldValue,
-                                const std::string& newValue) = 0;
+  // The handler may change the new value where the host's event allows it.
+  virtual void HostParamChanged(const std::string& href, const std::string& oldValue, std::string& newValue) = 0;
   virtual bool HostParamCustomEdit(const std::string& href, const std::string& value, const std::string& props,
                                    const TRect& editRect) = 0;
 };

@@ -2,7 +2,10 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QDir>
 #include <QImageReader>
+#include <algorithm>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -16,6 +19,37 @@ bool FrameStartsAt(const std::uint8_t* d, size_t n, size_t p) {
 }
 
 std::string UpperAscii(const std::string& s) { return UpperCase(s); }
+
+// Reads a few bytes of its own followed by a stretch of memory it does not
+// own, so that a frame is decoded without copying the rest of the file.
+class SplicedBytes : public QIODevice {
+ public:
+  SplicedBytes(QByteArray head, const std::uint8_t* tail, qint64 tailSize)
+      : m_head(std::move(head)), m_tail(reinterpret_cast<const char*>(tail)), m_tailSize(tailSize) {}
+  bool isSequential() const override { return false; }
+  qint64 size() const override { return m_head.size() + m_tailSize; }
+
+ protected:
+  qint64 readData(char* data, qint64 maxSize) override {
+    // Opened unbuffered: pos() is where this read starts.
+    qint64 at = pos(), done = 0;
+    while (done < maxSize && at < size()) {
+      const bool inHead = at < m_head.size();
+      const char* from = inHead ? m_head.constData() + at : m_tail + (at - m_head.size());
+      const qint64 count = std::min(maxSize - done, inHead ? m_head.size() - at : size() - at);
+      std::memcpy(data + done, from, static_cast<size_t>(count));
+      done += count;
+      at += count;
+    }
+    return done;
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+ private:
+  QByteArray m_head;
+  const char* m_tail;
+  qint64 m_tailSize;
+};
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
@@ -40,48 +74,66 @@ void THTMLPicture::LoadPicture() {
   AnimationWidth = AnimationHeight = 0;
   const std::uint8_t* d = m_data.Memory();
   const size_t n = static_cast<size_t>(m_data.Size());
-  QByteArray bytes;
-  bool gifFrame = false;
+  // What the decoder reads: a few patched bytes of our own, then the kept
+  // bytes from tailFrom to tailTo (the whole file unless a frame is picked).
+  QByteArray head;
+  size_t tailFrom = 0, tailTo = n;
+  bool frameAlone = false;
   if (IsGIFFile() && GetFrameCount() > 0) {
     if (n >= 10) {
       AnimationWidth = LE16(d + 6);
       AnimationHeight = LE16(d + 8);
     }
-    // The header part, then the selected frame and all after it.
-    bytes.reserve(static_cast<qsizetype>(n));
-    int counter = 1;
-    bool skip = false;
-    for (size_t p = 0; p < n; ++p) {
-      if (FrameStartsAt(d, n, p)) {
-        // The descriptor's eight bytes are read only where the file has them.
-        if (counter == m_frame && p + 17 <= n) {
-          FrameLeft = LE16(d + p + 9);
-          FrameTop = LE16(d + p + 11);
-          FrameWidth = LE16(d + p + 13);
-          FrameHeight = LE16(d + p + 15);
-          gifFrame = true;
-        }
-        ++counter;
-        skip = m_frame >= counter;
+    const std::vector<size_t>& starts = FrameStarts();
+    // Everything before the first frame: header, screen descriptor, global colours, extensions.
+    const size_t headerEnd = starts.empty() ? n : starts.front();
+    if (m_frame >= 1 && static_cast<size_t>(m_frame) > starts.size()) {
+      tailTo = headerEnd;  // no such frame: the header part alone
+    } else if (m_frame >= 1) {
+      const size_t p = starts[static_cast<size_t>(m_frame) - 1];
+      // The descriptor's eight bytes are read only where the file has them.
+      const bool described = p + 17 <= n;
+      if (described) {
+        FrameLeft = LE16(d + p + 9);
+        FrameTop = LE16(d + p + 11);
+        FrameWidth = LE16(d + p + 13);
+        FrameHeight = LE16(d + p + 15);
       }
-      if (!skip) bytes.append(static_cast<char>(d[p]));
+      head = QByteArray(reinterpret_cast<const char*>(d), static_cast<qsizetype>(headerEnd));
+      tailFrom = p;
+      if (described && headerEnd >= 10 && FrameWidth > 0 && FrameHeight > 0) {
+        // The frame on a screen of its own size at the origin: the decoder
+        // then paints only the frame, whatever the size of the animation.
+        auto put16 = [&](qsizetype at, int v) {
+          head[at] = static_cast<char>(v & 0xFF);
+          head[at + 1] = static_cast<char>((v >> 8) & 0xFF);
+        };
+        put16(6, FrameWidth);
+        put16(8, FrameHeight);
+        head.append(reinterpret_cast<const char*>(d + p), 17);
+        put16(static_cast<qsizetype>(headerEnd) + 9, 0);
+        put16(static_cast<qsizetype>(headerEnd) + 11, 0);
+        tailFrom = p + 17;
+        frameAlone = true;
+      }
     }
-  } else {
-    bytes = QByteArray(reinterpret_cast<const char*>(d), static_cast<qsizetype>(n));
   }
   m_image = QImage();
   m_hasImage = false;
-  if (bytes.isEmpty()) throw Exception("Empty image stream created");
-  QBuffer buffer(&bytes);
-  if (!buffer.open(QIODevice::ReadOnly)) throw Exception("Could not create image stream");
-  QImageReader reader(&buffer);
+  if (head.isEmpty() && tailTo == tailFrom) throw Exception("Empty image stream created");
+  SplicedBytes bytes(head, d + tailFrom, static_cast<qint64>(tailTo - tailFrom));
+  if (!bytes.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) throw Exception("Could not create image stream");
+  QImageReader reader(&bytes);
   if (!reader.canRead()) throw Exception("Could not load image. Invalid format");
   QImage image = reader.read();
   if (image.isNull()) throw Exception("Could not load image");
-  // The reader paints a frame onto the whole animation: keep the frame's own area.
-  if (gifFrame && FrameWidth > 0 && FrameHeight > 0 && FrameLeft + FrameWidth <= image.width() &&
-      FrameTop + FrameHeight <= image.height() && image.size() != QSize(FrameWidth, FrameHeight))
-    image = image.copy(FrameLeft, FrameTop, FrameWidth, FrameHeight);
+  if (frameAlone && AnimationWidth > 0 && AnimationHeight > 0) {
+    // Only the part of the frame that lies on the animation's screen shows.
+    const int visibleW = std::clamp(AnimationWidth - FrameLeft, 0, image.width());
+    const int visibleH = std::clamp(AnimationHeight - FrameTop, 0, image.height());
+    if (visibleW != image.width() || visibleH != image.height())
+      image = visibleW > 0 && visibleH > 0 ? image.copy(0, 0, visibleW, visibleH) : QImage();
+  }
   m_image = image;
   m_hasImage = true;
 }
@@ -104,12 +156,24 @@ void THTMLPicture::Draw(TCanvas* canvas, const TRect& rect) {
     p->drawImage(QRect(rect.Left, rect.Top, w, h), m_image);
 }
 
+void THTMLPicture::DecodeNewData() {
+  m_frameStartsKnown = false;
+  m_empty = false;
+  try {
+    LoadPicture();
+  } catch (...) {
+    // Nothing half-loaded: bytes that do not decode make no picture.
+    m_empty = true;
+    throw;
+  }
+}
+
 void THTMLPicture::LoadFromFile(const std::string& FileName) {
   try {
     TFileStream f(FileName, fmOpenRead);
+    m_frameStartsKnown = false;
     m_data.LoadFromStream(f);
-    m_empty = false;
-    LoadPicture();
+    DecodeNewData();
     Changed();
   } catch (...) {
     m_empty = true;
@@ -118,9 +182,9 @@ void THTMLPicture::LoadFromFile(const std::string& FileName) {
 
 void THTMLPicture::LoadFromStream(TStream* Stream) {
   if (!Stream) return;
+  m_frameStartsKnown = false;
   m_data.LoadFromStream(*Stream);
-  m_empty = false;
-  LoadPicture();
+  DecodeNewData();
   Changed();
 }
 
@@ -130,19 +194,24 @@ void THTMLPicture::SaveToStream(TStream* Stream) const {
 
 void THTMLPicture::ReadData(TStream* Stream) {
   if (!Stream) return;
+  m_frameStartsKnown = false;
   m_data.LoadFromStream(*Stream);
-  m_empty = false;
-  LoadPicture();
+  DecodeNewData();
 }
 
 namespace {
-// Resources of this library live under ":/paramcontrols/"; names are looked up
-// as given and upper-cased.
+// Resources of this library are the files of the folder ":/paramcontrols";
+// names are looked up as given and upper-cased. A name is matched against the
+// folder's entries, never joined into a path: "..", "/" or "./" reach nothing.
 QByteArray ResourceBytes(HINSTANCE instance, const std::string& name, bool& found) {
   found = false;
   if (instance != HInstance) return {};
+  const QDir folder(QStringLiteral(":/paramcontrols"));
+  const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden);
   for (const std::string& n : {name, UpperAscii(name)}) {
-    QFile f(QString::fromStdString(":/paramcontrols/" + n));
+    const QString entry = QString::fromStdString(n);
+    if (!entries.contains(entry, Qt::CaseSensitive)) continue;
+    QFile f(folder.filePath(entry));
     if (f.open(QIODevice::ReadOnly)) {
       found = true;
       return f.readAll();
@@ -193,25 +262,32 @@ bool THTMLPicture::IsGIFFile() const {
   return m_data.Size() >= 5 && d[0] == 'G' && d[1] == 'I' && d[2] == 'F' && d[3] == '8';
 }
 
+const std::vector<size_t>& THTMLPicture::FrameStarts() const {
+  if (!m_frameStartsKnown) {
+    m_frameStarts.clear();
+    if (IsGIFFile()) {
+      const std::uint8_t* d = m_data.Memory();
+      const size_t n = static_cast<size_t>(m_data.Size());
+      for (size_t p = 0; p < n; ++p)
+        if (FrameStartsAt(d, n, p)) m_frameStarts.push_back(p);
+    }
+    m_frameStartsKnown = true;
+  }
+  return m_frameStarts;
+}
+
 int THTMLPicture::GetFrameCount() {
   if (m_frameCount != -1) return m_frameCount;
   if (!IsGIFFile()) return -1;
-  const std::uint8_t* d = m_data.Memory();
-  const size_t n = static_cast<size_t>(m_data.Size());
-  int count = 0;
-  for (size_t p = 0; p < n; ++p) count += FrameStartsAt(d, n, p);
-  m_frameCount = count;
-  return count;
+  m_frameCount = static_cast<int>(FrameStarts().size());
+  return m_frameCount;
 }
 
 int THTMLPicture::GetFrameTime(int n) const {
   if (!IsGIFFile()) return -1;
-  const std::uint8_t* d = m_data.Memory();
-  const size_t size = static_cast<size_t>(m_data.Size());
-  int frame = 0;
-  for (size_t p = 0; p < size; ++p)
-    if (FrameStartsAt(d, size, p) && ++frame == n) return LE16(d + p + 4);
-  return -1;
+  const std::vector<size_t>& starts = FrameStarts();
+  if (n < 1 || static_cast<size_t>(n) > starts.size()) return -1;
+  return LE16(m_data.Memory() + starts[static_cast<size_t>(n) - 1] + 4);
 }
 
 int THTMLPicture::GetMaxWidth() const {
@@ -251,24 +327,29 @@ bool THTMLPicture::Step() {
 }
 
 void THTMLPicture::Assign(const TObject* Source) {
+  const auto* other = dynamic_cast<const THTMLPicture*>(Source);
+  // Taken before the reset below, so that a picture given itself keeps its frame.
+  const int frame = other ? other->m_frame : 1;
   m_empty = true;
   m_image = QImage();
   m_hasImage = false;
   m_frameCount = m_nextFrameTime = m_tickCount = -1;
   SetFrame(1);
   if (!Source) {
+    m_frameStartsKnown = false;
     m_data.Clear();
     return;
   }
-  const auto* other = dynamic_cast<const THTMLPicture*>(Source);
-  if (!other || other == this) return;
-  m_stretch = other->m_stretch;
-  m_frame = other->m_frame;
-  m_sourceID = other->m_sourceID;
-  m_data.Clear();
-  m_data.WriteBuffer(other->m_data.Memory(), other->m_data.Size());
-  m_empty = false;
-  LoadPicture();
+  if (!other) return;
+  m_frame = frame;
+  if (other != this) {
+    m_stretch = other->m_stretch;
+    m_sourceID = other->m_sourceID;
+    m_frameStartsKnown = false;
+    m_data.Clear();
+    m_data.WriteBuffer(other->m_data.Memory(), other->m_data.Size());
+  }
+  DecodeNewData();
   Changed();
 }
 

@@ -35,10 +35,11 @@ class THTMLPicture : public TGraphic {
   THTMLPicture();
   ~THTMLPicture() override;
 
-  // Copies another picture's bytes, frame and source; nullptr empties it.
-  // Other objects are ignored.
+  // Copies another picture's bytes, frame and source (the picture itself
+  // included: it keeps them); nullptr empties it. Other objects are ignored.
   void Assign(const TObject* Source);
   // Decodes the selected frame from the kept bytes; raises Exception on bad data.
+  // Of an animation only that frame is decoded, at its own size.
   void LoadPicture();
 
   void Draw(TCanvas* canvas, const TRect& rect) override;
@@ -50,13 +51,15 @@ class THTMLPicture : public TGraphic {
 
   // Errors are swallowed: the picture stays empty.
   void LoadFromFile(const std::string& FileName);
-  // The whole stream from its start; errors propagate.
+  // The whole stream from its start; errors propagate and leave the picture
+  // empty (the bytes are kept as loaded).
   void LoadFromStream(TStream* Stream);
   void SaveToStream(TStream* Stream) const;
   void ReadData(TStream* Stream);
   void WriteData(TStream* Stream) const { SaveToStream(Stream); }
-  // A resource compiled into a module (HInstance: this library); a missing
-  // name is skipped, a missing number raises EResNotFound.
+  // A resource compiled into a module (HInstance: this library); a name is one
+  // entry of the library's resource folder, never a path. A missing name is
+  // skipped, a missing number raises EResNotFound.
   void LoadFromResourceName(HINSTANCE Instance, const std::string& ResName);
   void LoadFromResourceID(HINSTANCE Instance, int ResID);
   // "RES://name" and "FILE://path" load; other addresses are recorded only.
@@ -107,6 +110,11 @@ class THTMLPicture : public TGraphic {
 
  private:
   void Changed();
+  // The kept bytes were replaced: decodes them, and leaves the picture empty
+  // when they do not decode.
+  void DecodeNewData();
+  // Where each frame's graphic control extension starts in the kept bytes.
+  const std::vector<size_t>& FrameStarts() const;
   int Himetric(int pixels) const { return MulDiv(pixels, 2540, 96); }
 
   TMemoryStream m_data;
@@ -121,6 +129,9 @@ class THTMLPicture : public TGraphic {
   int m_frameCount = -1;
   int m_nextFrameTime = -1;
   int m_tickCount = -1;
+  // Found once per data, so that stepping an animation costs one frame's decoding.
+  mutable std::vector<size_t> m_frameStarts;
+  mutable bool m_frameStartsKnown = false;
 };
 
 class TPictureCollection;

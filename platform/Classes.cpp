@@ -51,7 +51,9 @@ void TStringList::Changed() {
 
 void TStringList::EndUpdate() {
   if (m_updateCount == 0) return;
-  if (--m_updateCount == 0 && m_changedWhileUpdating) {
+  if (--m_updateCount > 0) return;
+  Edited(TStringsEdit::UpdateEnded, -1, -1);
+  if (m_changedWhileUpdating) {
     m_changedWhileUpdating = false;
     Changed();
   }
@@ -83,6 +85,7 @@ int TStringList::AddObject(const std::string& s, void* object) {
     if (found) return index;
   }
   m_items.insert(m_items.begin() + index, Item{s, object});
+  Edited(TStringsEdit::Inserted, index, -1);
   Changed();
   return index;
 }
@@ -92,17 +95,20 @@ void TStringList::Insert(int index, const std::string& s) {
   if (index < 0 || index > Count())
     throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
   m_items.insert(m_items.begin() + index, Item{s, nullptr});
+  Edited(TStringsEdit::Inserted, index, -1);
   Changed();
 }
 
 void TStringList::Delete(int index) {
   CheckIndex(index);
+  Edited(TStringsEdit::Deleting, index, -1);
   m_items.erase(m_items.begin() + index);
   Changed();
 }
 
 void TStringList::Clear() {
   if (m_items.empty()) return;
+  Edited(TStringsEdit::Clearing, -1, -1);
   m_items.clear();
   Changed();
 }
@@ -111,6 +117,19 @@ void TStringList::Exchange(int a, int b) {
   CheckIndex(a);
   CheckIndex(b);
   std::swap(m_items[a], m_items[b]);
+  Edited(TStringsEdit::Exchanged, a, b);
+  Changed();
+}
+
+void TStringList::Move(int curIndex, int newIndex) {
+  if (m_sorted) throw EStringListError("Operation not allowed on sorted list");
+  CheckIndex(curIndex);
+  CheckIndex(newIndex);
+  if (curIndex == newIndex) return;
+  Item moved = std::move(m_items[curIndex]);
+  m_items.erase(m_items.begin() + curIndex);
+  m_items.insert(m_items.begin() + newIndex, std::move(moved));
+  Edited(TStringsEdit::Moved, curIndex, newIndex);
   Changed();
 }
 
@@ -123,6 +142,7 @@ void TStringList::SetStrings(int index, const std::string& s) {
   if (m_sorted) throw EStringListError("Operation not allowed on sorted list");
   CheckIndex(index);
   m_items[index].text = s;
+  Edited(TStringsEdit::Replaced, index, -1);
   Changed();
 }
 
@@ -150,6 +170,7 @@ int TStringList::IndexOf(std::string_view s) const {
 void TStringList::Assign(const TStringList& other) {
   if (&other == this) return;
   BeginUpdate();
+  if (!m_items.empty()) Edited(TStringsEdit::Clearing, -1, -1);
   m_items.clear();
   m_changedWhileUpdating = true;
   AddStrings(other);
@@ -173,6 +194,7 @@ std::string TStringList::Text() const {
 
 void TStringList::SetText(std::string_view text) {
   BeginUpdate();
+  if (!m_items.empty()) Edited(TStringsEdit::Clearing, -1, -1);
   m_items.clear();
   m_changedWhileUpdating = true;
   size_t i = 0;
@@ -196,6 +218,7 @@ void TStringList::SetSorted(bool sorted) {
 void TStringList::Sort() {
   std::stable_sort(m_items.begin(), m_items.end(),
                    [](const Item& a, const Item& b) { return CompareText(a.text, b.text) < 0; });
+  Edited(TStringsEdit::Sorted, -1, -1);
   Changed();
 }
 

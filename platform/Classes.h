@@ -50,6 +50,8 @@ class TStringList : public TObject {
   void Delete(int index);
   void Clear();
   void Exchange(int a, int b);
+  // Moves the item at curIndex to newIndex (not on a sorted list).
+  void Move(int curIndex, int newIndex);
   int Count() const { return static_cast<int>(m_items.size()); }
   const std::string& Strings(int index) const;
   void SetStrings(int index, const std::string& s);
@@ -69,11 +71,22 @@ class TStringList : public TObject {
   void SetSorted(bool sorted);
   void Sort();
 
-  void BeginUpdate() { ++m_updateCount; }
+  void BeginUpdate() {
+    if (m_updateCount++ == 0) Edited(TStringsEdit::UpdateBegun, -1, -1);
+  }
   void EndUpdate();
   int UpdateCount() const { return m_updateCount; }
 
   TNotifyEvent OnChange;
+
+  // What Edited reports.
+  enum class TStringsEdit { Inserted, Deleting, Replaced, Exchanged, Moved, Clearing, Sorted, UpdateBegun, UpdateEnded };
+
+ protected:
+  // For subclasses that keep something in step with the list (a list box's
+  // view): every edit, Deleting and Clearing before the items go, the others
+  // after (index and other: the positions involved, -1 when none).
+  virtual void Edited(TStringsEdit /*what*/, int /*index*/, int /*other*/) {}
 
  private:
   struct Item {

@@ -11,6 +11,7 @@
 #include <QStyleOptionButton>
 #include <qdrawutil.h>
 #include <algorithm>
+#include <list>
 #include <unordered_map>
 
 namespace {
@@ -245,31 +246,68 @@ struct TFontEntry {
 };
 
 namespace {
-std::unordered_map<std::string, std::shared_ptr<TFontEntry>>& Registry() {
-  static std::unordered_map<std::string, std::shared_ptr<TFontEntry>> registry;
-  return registry;
+// The shared font cache: entries by key, the most recently used first. When
+// it is full the entry used longest ago goes, so that markup with more fonts
+// than the cache holds loses only its rare fonts, never the common ones. A
+// font asked for again after it went means the fonts in use do not fit:
+// then the cache grows by one, up to its maximum, instead of dropping
+// another (every paint of such markup would otherwise make all its fonts
+// anew, and making a font costs far more than measuring a page with it).
+struct FontCache {
+  using Order = std::list<std::pair<std::string, std::shared_ptr<TFontEntry>>>;
+  Order order;
+  std::unordered_map<std::string_view, Order::iterator> index;  // views of the keys in order
+  std::list<std::string> gone;                                  // keys dropped lately, newest first
+  std::unordered_map<std::string_view, std::list<std::string>::iterator> goneIndex;
+  size_t capacity = FontCacheCapacity;
+
+  void DropLeastRecent() {
+    auto& [key, entry] = order.back();
+    // An entry still in use lives on in its canvases.
+    TFontEntry::TotalRuns() -= entry->runs.size();
+    index.erase(key);
+    gone.push_front(std::move(key));
+    goneIndex.emplace(gone.front(), gone.begin());
+    order.pop_back();
+    if (gone.size() > capacity) {
+      goneIndex.erase(gone.back());
+      gone.pop_back();
+    }
+  }
+};
+
+FontCache& Registry() {
+  static FontCache cache;
+  return cache;
 }
 
 std::shared_ptr<TFontEntry> LookupFont(const TFont& f, int dpiX, int dpiY) {
-  auto& registry = Registry();
+  FontCache& cache = Registry();
   std::string key = UpperCase(f.Name());
   key += '|' + std::to_string(f.Size()) + '|' + std::to_string(f.Style().Bits()) + '|' +
          std::to_string(f.Orientation()) + '|' + std::to_string(dpiX) + '|' + std::to_string(dpiY);
-  auto it = registry.find(key);
-  if (it != registry.end()) return it->second;
-  if (registry.size() >= 256) {
-    // Entries still in use live on in their canvases.
-    for (auto& [k, e] : registry) TFontEntry::TotalRuns() -= e->runs.size();
-    registry.clear();
+  auto it = cache.index.find(key);
+  if (it != cache.index.end()) {
+    cache.order.splice(cache.order.begin(), cache.order, it->second);
+    return it->second->second;
   }
+  auto again = cache.goneIndex.find(key);
+  if (again != cache.goneIndex.end()) {
+    const auto at = again->second;
+    cache.goneIndex.erase(again);
+    cache.gone.erase(at);
+    cache.capacity = std::min(cache.capacity + 1, FontCacheMaxCapacity);
+  }
+  while (cache.order.size() >= cache.capacity) cache.DropLeastRecent();
   auto entry = std::make_shared<TFontEntry>(f, dpiX, dpiY);
-  registry.emplace(std::move(key), entry);
+  cache.order.emplace_front(std::move(key), entry);
+  cache.index.emplace(cache.order.front().first, cache.order.begin());
   return entry;
 }
 }  // namespace
 
 void TFontEntry::ForgetAllRuns() {
-  for (auto& [key, entry] : Registry()) entry->runs.clear();
+  for (auto& [key, entry] : Registry().order) entry->runs.clear();
   TotalRuns() = 1;
 }
 

@@ -128,6 +128,12 @@ class TGraphic : public TObject {
 
 using HDC = TCanvas*;
 
+// How many fonts (face, size, style, orientation, resolution) the font cache
+// shared by all canvases keeps; past that the least recently used one goes.
+// While fonts it dropped are asked for again, it grows up to the maximum.
+inline constexpr size_t FontCacheCapacity = 256;
+inline constexpr size_t FontCacheMaxCapacity = 1024;
+
 // A canvas draws on a QPaintDevice through its own QPainter (begun on first
 // use), or on a painter that somebody else began (a widget's paint event).
 class TCanvas : public TObject {

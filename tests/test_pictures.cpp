@@ -1,6 +1,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "EngineHarness.h"
@@ -18,6 +19,17 @@ void LoadBytes(THTMLPicture& p, const std::string& bytes) {
 
 std::string ThreeFrames() {
   return MakeGif(20, 16, {{0, 0, 20, 16, 10, 1}, {3, 4, 5, 6, 20, 2}, {10, 2, 4, 4, 30, 3}});
+}
+
+// Draws markup with a picture cache and container, as a control's paint does.
+DrawResult DrawWith(Surface& s, const std::string& markup, THTMLPictureCache* cache, TPictureContainer* container) {
+  DrawResult r;
+  const TRect bounds(0, 0, s.Image().width(), s.Image().height());
+  r.result = HTMLDrawEx(s.Canvas(), markup, bounds, nullptr, -1, -1, -1, -1, 1, false, false, false, false, true, true,
+                        true, false, false, 1.0, clBlue, clNone, clNone, clGray, r.hitAnchor, r.plain, r.focused,
+                        r.extentX, r.extentY, r.anchors, r.rectIndex, r.anchorRect, r.controlRect, r.controlId,
+                        r.controlValue, r.controlType, cache, container, nullptr, 0);
+  return r;
 }
 
 std::string WriteTemp(const std::string& name, const std::string& bytes) {
@@ -68,6 +80,84 @@ TEST(Picture, AnimatedGifSelectsAndOffsetsFrames) {
   EXPECT_EQ(r.extentX, 20);
   EXPECT_EQ(InkBox(s.Image(), Near(0, 255, 0, 10)), TRect(1 + 3, 4, 1 + 8, 10));
   EXPECT_EQ(cache.Count(), 1) << "the address was loaded once";
+}
+
+// A frame of an animation is drawn alone, at the animation's place plus the
+// frame's offset; the picture holds that frame only (the part of it on the
+// animation's screen).
+TEST(Picture, AnimationFramesAreDrawnAloneAtTheirOffsets) {
+  struct Row {
+    const char* name;
+    std::vector<GifFrame> frames;  // of a 20 x 10 animation
+    int frame;
+    TRect inked;  // relative to the animation's top-left corner
+  };
+  const std::vector<Row> rows = {
+      {"a frame inside the screen", {{0, 0, 20, 10, 10, 1}, {10, 5, 10, 5, 10, 2}}, 2, TRect(10, 5, 20, 10)},
+      {"the first frame at an offset", {{10, 5, 10, 5, 10, 2}, {0, 0, 20, 10, 10, 1}}, 1, TRect(10, 5, 20, 10)},
+      {"a frame reaching past the screen", {{0, 0, 20, 10, 10, 1}, {10, 5, 12, 6, 10, 2}}, 2, TRect(10, 5, 20, 10)},
+      {"after a smaller first frame", {{0, 0, 4, 4, 10, 1}, {3, 2, 6, 3, 10, 2}}, 2, TRect(3, 2, 9, 5)},
+      {"the last of three", {{0, 0, 20, 10, 10, 1}, {2, 2, 4, 4, 10, 3}, {15, 1, 3, 8, 10, 2}}, 3,
+       TRect(15, 1, 18, 9)},
+  };
+  TPictureContainer container;
+  THTMLPicture* pic = container.Items()->Add()->Picture();
+  container.Items()->Items(0)->SetName("anim");
+  // Where the engine puts the animation's top-left corner: a frame covering all of it.
+  Surface s(100, 40);
+  LoadBytes(*pic, MakeGif(20, 10, {{0, 0, 20, 10, 10, 1}}));
+  DrawWith(s, "<IMG src=\"anim\">", nullptr, &container);
+  const TRect whole = InkBox(s.Image(), IsNotWhite);
+  ASSERT_EQ(whole.Width(), 20);
+  ASSERT_EQ(whole.Height(), 10);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    LoadBytes(*pic, MakeGif(20, 10, row.frames));
+    pic->SetFrame(row.frame);
+    EXPECT_EQ(pic->Width(), row.inked.Width()) << "the frame, not the animation";
+    EXPECT_EQ(pic->Height(), row.inked.Height());
+    s.Reset();
+    const DrawResult r = DrawWith(s, "<IMG src=\"anim\">", nullptr, &container);
+    EXPECT_EQ(r.extentX, 20) << "the animation's width";
+    EXPECT_EQ(InkBox(s.Image(), IsNotWhite),
+              TRect(whole.Left + row.inked.Left, whole.Top + row.inked.Top, whole.Left + row.inked.Right,
+                    whole.Top + row.inked.Bottom));
+  }
+}
+
+// Every way of giving a picture new bytes forgets where the old bytes' frames were.
+TEST(Picture, NewBytesBringTheirOwnFrames) {
+  const std::string other = MakeGif(20, 16, {{0, 0, 20, 16, 40, 1}, {7, 1, 2, 2, 50, 2}});
+  THTMLPicture source;
+  LoadBytes(source, other);
+  struct Row {
+    const char* name;
+    std::function<void(THTMLPicture&)> load;
+  };
+  const std::vector<Row> rows = {
+      {"LoadFromStream", [&](THTMLPicture& p) { LoadBytes(p, other); }},
+      {"LoadFromFile", [&](THTMLPicture& p) { p.LoadFromFile(WriteTemp("other.gif", other)); }},
+      {"ReadData",
+       [&](THTMLPicture& p) {
+         TMemoryStream s;
+         s.WriteBuffer(other.data(), static_cast<std::int64_t>(other.size()));
+         p.ReadData(&s);
+       }},
+      {"Assign", [&](THTMLPicture& p) { p.Assign(&source); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    THTMLPicture p;
+    LoadBytes(p, ThreeFrames());
+    p.SetFrame(2);
+    ASSERT_EQ(p.FrameLeft, 3);
+    row.load(p);
+    p.SetFrame(2);
+    EXPECT_EQ(p.FrameLeft, 7);
+    EXPECT_EQ(p.Width(), 2);
+    EXPECT_EQ(p.GetFrameTime(2), 50);
+    EXPECT_EQ(p.GetFrameTime(3), -1);
+  }
 }
 
 TEST(Picture, StepFollowsTheFrameDelays) {
@@ -197,6 +287,89 @@ TEST(Picture, SourcesAndRawBytes) {
   EXPECT_TRUE(copy.Empty());
 }
 
+// What a picture holds after Assign from each kind of source.
+TEST(Picture, AssignTakesAPicturesBytesAndFrame) {
+  const std::string gif = ThreeFrames();
+  const std::string url = "FILE://" + WriteTemp("assigned.gif", gif);
+  THTMLPicture sample;
+  sample.LoadFromURL("RES://SAMPLE");
+  TStringList notAPicture;
+  struct Row {
+    const char* name;
+    std::function<const TObject*(THTMLPicture& self)> source;
+    bool empty;
+    int frame;
+    std::int64_t bytes;
+    int width;  // of the frame shown, when not empty
+    std::string sourceID;
+  };
+  const std::vector<Row> rows = {
+      {"another picture", [&](THTMLPicture&) { return &sample; }, false, 1, sample.Data().Size(), 12,
+       "RES://SAMPLE"},
+      {"the picture itself", [](THTMLPicture& self) { return &self; }, false, 3,
+       static_cast<std::int64_t>(gif.size()), 4, url},
+      {"nothing", [](THTMLPicture&) { return nullptr; }, true, 1, 0, 0, url},
+      {"an object that is no picture", [&](THTMLPicture&) { return &notAPicture; }, true, 1,
+       static_cast<std::int64_t>(gif.size()), 0, url},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    THTMLPicture p;
+    p.LoadFromURL(url);
+    p.SetFrame(3);
+    int changes = 0;
+    p.OnChange = [&](TObject*) { ++changes; };
+    p.Assign(row.source(p));
+    EXPECT_EQ(p.Empty(), row.empty);
+    EXPECT_EQ(p.Frame(), row.frame);
+    EXPECT_EQ(p.Data().Size(), row.bytes);
+    if (!row.empty) {
+      EXPECT_EQ(p.Width(), row.width);
+    }
+    EXPECT_EQ(p.SourceID(), row.sourceID);
+    EXPECT_EQ(changes, row.empty ? 0 : 1);
+  }
+}
+
+// A resource name is the name of one entry of the library's own resource
+// folder; anything else is not found, like any unknown name.
+TEST(Picture, ResourceNamesAreEntriesOfTheLibrarysFolder) {
+  ASSERT_TRUE(QFile::exists(":/qt-project.org/qmessagebox/images/qtlogo-64.png")) << "a resource that is not ours";
+  struct Row {
+    std::string url;
+    int width;  // 0: not found
+  };
+  const std::vector<Row> rows = {
+      {"RES://SAMPLE", 12},
+      {"res://sample", 12},
+      {"RES://#101", 20},
+      {"RES://../qt-project.org/qmessagebox/images/qtlogo-64.png", 0},
+      {"RES:///SAMPLE", 0},
+      {"RES://SAMPLE/", 0},
+      {"RES://./SAMPLE", 0},
+      {"RES://../paramcontrols/SAMPLE", 0},
+      {"RES://SAMPLE/.", 0},
+      {"RES://.", 0},
+      {"RES://..", 0},
+      {"RES:///", 0},
+      {"RES://SAMP", 0},
+      {"RES://", 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.url);
+    THTMLPicture p;
+    EXPECT_NO_THROW(p.LoadFromURL(row.url));
+    EXPECT_EQ(p.Empty(), row.width == 0);
+    EXPECT_EQ(p.Width(), row.width);
+    EXPECT_EQ(p.SourceID(), row.url);
+    if (row.url.size() > 6) {
+      THTMLPicture byName;
+      EXPECT_NO_THROW(byName.LoadFromResourceName(HInstance, row.url.substr(6)));
+      EXPECT_EQ(byName.Width(), row.width);
+    }
+  }
+}
+
 TEST(Picture, DrawsAtNaturalSizeUnlessStretched) {
   THTMLPicture p;
   p.LoadFromResourceName(HInstance, "SAMPLE");  // 12 x 10, blue-ish
@@ -270,6 +443,37 @@ TEST(PictureStore, EngineFindsNamedAndUrlPicturesOnly) {
   EXPECT_EQ(cache.Count(), 2) << "each address is added once";
   EXPECT_EQ(extent("<IMG src=\"RES://SAMPLE\"><IMG src=\"RES://SAMPLE\">"), 24);
   EXPECT_EQ(cache.Count(), 2);
+}
+
+// Bytes that do not decode make an empty picture, also inside a cache: the
+// address stays cached (it is not loaded again on every paint), draws
+// nothing and does not animate.
+TEST(PictureStore, APictureThatDoesNotDecodeIsCachedEmpty) {
+  THTMLPicture direct;
+  TMemoryStream broken;
+  const std::string bytes = MakeGif(8, 8, {{0, 0, 8, 8, 10, 1}, {0, 0, 8, 8, 10, 2}}).substr(0, 40);
+  broken.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+  EXPECT_THROW(direct.LoadFromStream(&broken), Exception);
+  EXPECT_TRUE(direct.Empty());
+  EXPECT_EQ(direct.Data().Size(), static_cast<std::int64_t>(bytes.size())) << "the bytes as loaded";
+
+  THTMLPictureCache cache;
+  Surface s(100, 40);
+  const std::string markup = "<IMG src=\"RES://BROKEN\">x";  // a GIF of two frames without image data
+  const int plain = DrawWith(s, "x", &cache, nullptr).extentX;
+  EXPECT_EQ(DrawWith(s, markup, &cache, nullptr).extentX, plain);
+  THTMLPicture* pic = cache.FindPicture("RES://BROKEN");
+  ASSERT_NE(pic, nullptr);
+  EXPECT_TRUE(pic->Empty());
+  EXPECT_EQ(pic->Width(), 0);
+  EXPECT_EQ(pic->GetFrameCount(), 2);
+  for (int tick = 0; tick < 4; ++tick) {  // past the first frame's delay
+    bool changed = true;
+    EXPECT_NO_THROW(changed = cache.Animate());
+    EXPECT_FALSE(changed);
+  }
+  DrawWith(s, markup, &cache, nullptr);
+  EXPECT_EQ(cache.Count(), 1);
 }
 
 TEST(PictureStore, ImageListPicturesScaleWithTheResolution) {

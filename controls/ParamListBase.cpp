@@ -1,0 +1,758 @@
+#include "controls/ParamListBase.h"
+
+#include <QCursor>
+
+#include "platform/Forms.h"
+
+namespace {
+
+constexpr std::string_view kHref = "HREF=";
+constexpr std::string_view kHrefQuoted = "HREF=\"";
+
+// Walks the references of one upper-cased item text the way a reference
+// listing counts them: at every "HREF=" while a quoted one remains; the name
+// of a reference is that of the next quoted "HREF=" from there. visit(name)
+// returns false to stop; the name is computed only when wanted(count) says so.
+template <class Wanted, class Visit>
+void ScanItemRefs(const std::string& upper, int& count, Wanted wanted, Visit visit) {
+  size_t pos = 0;
+  while (true) {
+    const size_t quoted = upper.find(kHrefQuoted, pos);
+    if (quoted == std::string::npos) return;
+    std::string name;
+    if (wanted(count)) {
+      const size_t start = quoted + kHrefQuoted.size();
+      const size_t end = upper.find('"', start);
+      name = upper.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    }
+    if (!visit(count, name)) return;
+    pos = upper.find(kHref, pos) + kHref.size();  // a quoted one lies ahead, so some "HREF=" does
+    ++count;
+  }
+}
+
+int CountOf(const std::string& upper) {
+  int n = 0;
+  for (size_t p = upper.find(kHref); p != std::string::npos; p = upper.find(kHref, p + kHref.size())) ++n;
+  return n;
+}
+
+}  // namespace
+
+TParamListBase::TParamListBase(TComponent* AOwner, QWidget* parent) : TCustomListBox(AOwner, parent) {
+  SetStyle(lbOwnerDrawVariable);
+  setMouseTracking(true);
+  viewport()->setMouseTracking(true);
+  m_cycle = std::make_unique<TParamEditCycle>(static_cast<TParamCycleHost*>(this), this);
+}
+
+TParamListBase::~TParamListBase() {
+  m_cycle.reset();
+  SetImages(nullptr);
+}
+
+std::string TParamListBase::Version() const {
+  const unsigned n = static_cast<unsigned>(GetVersionNr());
+  return std::to_string(n >> 24) + "." + std::to_string((n >> 16) & 0xFF) + "." + std::to_string((n >> 8) & 0xFF) +
+         "." + std::to_string(n & 0xFF);
+}
+
+void TParamListBase::SetImages(TImageList* v) {
+  if (m_images) m_images->RemoveFreeNotification(this);
+  m_images = v;
+  if (m_images) m_images->FreeNotification(this);
+}
+
+void TParamListBase::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomListBox::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == m_images) {
+    m_images = nullptr;
+    Invalidate();
+  }
+}
+
+void TParamListBase::SetParamColor(TColor v) {
+  if (v == m_paramColor) return;
+  m_paramColor = v;
+  Invalidate();
+}
+
+void TParamListBase::SetParamHint(bool v) {
+  m_paramHint = v;
+  if (v && !ShowHint()) SetShowHint(true);
+}
+
+void TParamListBase::SetSelectionColor(TColor v) {
+  if (v == m_selectionColor) return;
+  m_selectionColor = v;
+  Invalidate();
+}
+
+void TParamListBase::SetSelectionFontColor(TColor v) {
+  if (v == m_selectionFontColor) return;
+  m_selectionFontColor = v;
+  Invalidate();
+}
+
+// ------------------------------------------------------------------ engine
+
+TCanvas* TParamListBase::MeasureCanvas() {
+  if (m_measure.Canvas()->PixelsPerInchX() != logicalDpiX()) m_measure.SetPixelsPerInch(logicalDpiX());
+  TCanvas* c = m_measure.Canvas();
+  c->Font()->Assign(*Font());
+  return c;
+}
+
+TRect TParamListBase::TextRect(int, const TRect& itemRect) const {
+  TRect r = itemRect;
+  r.Top += 2;
+  return r;
+}
+
+TParamListBase::Layout TParamListBase::RunEngine(int Index, const TRect& textRect, Pass pass, int px, int py,
+                                                 int focusIndex, int hoverIndex, bool selected, bool blinkOn,
+                                                 TColor paramColor, bool wantRect) {
+  Layout l;
+  TCanvas* c = pass == Pass::Draw ? Canvas() : MeasureCanvas();
+  const bool hovering = pass == Pass::Draw && m_hover;
+  std::string plain, focused;
+  l.hit = HTMLDrawEx(c, Items()->Strings(Index), textRect, m_images, px, py, focusIndex, hoverIndex, m_shadowOffset,
+                     pass == Pass::HitTest || pass == Pass::Measure, pass == Pass::Measure, false, selected, blinkOn,
+                     pass == Pass::Draw ? m_hover : false, WrapText(), pass == Pass::Draw && m_mouseDown, wantRect,
+                     1.0, paramColor, hovering ? m_hoverColor : clNone, hovering ? m_hoverFontColor : clNone,
+                     m_shadowColor, l.hitAnchor, plain, focused, l.extentX, l.extentY, l.anchors, l.rectIndex,
+                     l.anchorRect, l.controlRect, l.controlId, l.controlValue, l.controlType, &m_pictureCache,
+                     nullptr, Handle(), m_lineSpacing);
+  return l;
+}
+
+void TParamListBase::MeasureItem(int Index, int& Height) {
+  TRect r = TextRect(Index, TRect(0, 0, ClientWidth(), 0));
+  r.Bottom = r.Top + 1000;
+  const Layout l = RunEngine(Index, r, Pass::Measure, 0, 0, 0, -1, true, true, m_paramColor, false);
+  Height = std::max(l.extentY + 4, ItemHeight());
+}
+
+// ------------------------------------------------------------------- paint
+
+void TParamListBase::CNDrawItem(int Index, const TRect& Rect, TOwnerDrawState State) {
+  // Only the items: no default highlight, and an empty list shows no focus rectangle.
+  if (Index < 0) return;
+  Canvas()->Font()->Assign(*Font());
+  Canvas()->Brush()->SetColor(Color());
+  DrawItem(Index, Rect, State);
+}
+
+void TParamListBase::DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) {
+  TCanvas* c = Canvas();
+  const bool selected = (State & odSelected) != 0;
+  const bool showSel = selected && m_showSelection && m_selectionColor != clNone && m_selectionFontColor != clNone;
+  const TColor back = showSel ? m_selectionColor : Color();
+  const TColor anchorColour = showSel ? m_selectionFontColor : m_paramColor;
+  c->Brush()->SetColor(back);
+  c->Pen()->SetColor(back);
+  c->Font()->SetColor(showSel ? m_selectionFontColor : Font()->Color());
+  c->FillRect(Rect);
+  if (Index == Count() - 1 && Rect.Bottom < ClientHeight()) {
+    c->Brush()->SetColor(Color());
+    c->FillRect(TRect(Rect.Left, Rect.Bottom, Rect.Right, ClientHeight()));
+    c->Brush()->SetColor(back);
+  }
+  DrawItemDecor(Index, Rect, State);
+  c->Brush()->SetColor(back);
+
+  const TPoint mouse = ScreenToClient(TPoint(QCursor::pos().x(), QCursor::pos().y()));
+  const int hoverIndex = m_hoverItem == Index ? m_hoverAnchor : -1;
+  int focusIndex = (State & odFocused) ? m_focusIndex : -1;
+  const TRect text = TextRect(Index, Rect);
+  const TFont font = [&] {
+    TFont f;
+    f.Assign(*c->Font());
+    return f;
+  }();
+  const bool blinkOn = m_blinkDrawn < 0 ? showSel : m_blinkDrawn != 0;
+  Layout l = RunEngine(Index, text, Pass::Draw, mouse.X, mouse.Y, focusIndex, hoverIndex, false, blinkOn,
+                       anchorColour, false);
+  if (focusIndex >= l.anchors && l.anchors > 0) {
+    // The stored focus index stays; this paint shows the last anchor focused.
+    focusIndex = l.anchors - 1;
+    c->Brush()->SetColor(back);
+    c->FillRect(text);
+    c->Font()->Assign(font);
+    RunEngine(Index, text, Pass::Draw, mouse.X, mouse.Y, focusIndex, hoverIndex, false, blinkOn, anchorColour, false);
+  }
+  if ((State & odFocused) && m_showSelection) c->DrawFocusRect(Rect);
+}
+
+bool TParamListBase::EraseBackground(TCanvas* c) {
+  if (m_updateCount > 0) return true;
+  return TCustomListBox::EraseBackground(c);
+}
+
+// ---------------------------------------------------------- item operations
+
+std::string TParamListBase::GetItemParam(int Index, const std::string& href) {
+  if (Index < 0 || Index >= Count()) throw Exception("Invalid item index");
+  std::string value;
+  if (!GetHREFValue(Items()->Strings(Index), href, value)) return std::string();
+  return InvHTMLPrep(value);
+}
+
+void TParamListBase::WriteItem(int Index, const std::string& markup) {
+  if (MultiSelect()) {
+    const bool selected = Selected(Index);
+    Items()->SetStrings(Index, markup);
+    SetSelected(Index, selected);
+  } else {
+    const int itemIndex = ItemIndex();
+    Items()->SetStrings(Index, markup);
+    SetItemIndex(itemIndex);
+  }
+}
+
+void TParamListBase::SetItemParam(int Index, const std::string& href, const std::string& value) {
+  if (Index < 0 || Index >= Count()) throw Exception("Invalid item index");
+  m_hoverItem = -1;
+  const std::string encoded = HTMLPrep(value);
+  std::string markup = Items()->Strings(Index), old;
+  if (!GetHREFValue(markup, href, old)) return;
+  SetHREFValue(markup, href, encoded);
+  WriteItem(Index, markup);
+}
+
+std::string TParamListBase::GetParam(const std::string& href) {
+  const int item = GetParamRefIndex(href);
+  return item < 0 ? std::string() : GetItemParam(item, href);
+}
+
+void TParamListBase::SetParam(const std::string& href, const std::string& value) {
+  const int item = GetParamRefIndex(href);
+  if (item < 0) return;
+  BeginUpdate();
+  m_hoverItem = -1;
+  std::string markup = Items()->Strings(item);
+  SetHREFValue(markup, href, HTMLPrep(value));
+  Items()->SetStrings(item, markup);
+  EndUpdate();
+}
+
+bool TParamListBase::GetParamInfo(int Index, const std::string& href, std::string& value, std::string& cls,
+                                  std::string& props, std::string& hint) {
+  return ExtractParamInfo(Items()->Strings(Index), href, cls, value, props, hint);
+}
+
+int TParamListBase::GetParamRefCount() {
+  int n = 0;
+  for (int i = 0; i < Count(); ++i) n += CountOf(UpperCase(Items()->Strings(i)));
+  return n;
+}
+
+std::string TParamListBase::GetParamRefs(int Index) {
+  std::string found;
+  bool done = false;
+  int count = 0;
+  for (int i = 0; i < Count() && !done; ++i)
+    ScanItemRefs(
+        UpperCase(Items()->Strings(i)), count, [&](int n) { return n == Index; },
+        [&](int n, const std::string& name) {
+          if (n != Index) return true;
+          found = name;
+          done = true;
+          return false;
+        });
+  return found;
+}
+
+int TParamListBase::GetParamRefIndex(const std::string& href) {
+  const std::string wanted = UpperCase(href);
+  for (int i = 0; i < Count(); ++i) {
+    int count = 0;
+    bool hit = false;
+    ScanItemRefs(
+        UpperCase(Items()->Strings(i)), count, [](int) { return true; },
+        [&](int, const std::string& name) {
+          hit = name == wanted;
+          return !hit;
+        });
+    if (hit) return i;
+  }
+  return -1;
+}
+
+int TParamListBase::GetParamIndex(const std::string& href) {
+  // The first position whose reference (as GetParamRefs names it) matches,
+  // found in one pass over the items.
+  const int total = GetParamRefCount();
+  int count = 0, found = -1;
+  for (int i = 0; i < Count() && found < 0; ++i)
+    ScanItemRefs(
+        UpperCase(Items()->Strings(i)), count, [&](int n) { return n < total; },
+        [&](int n, const std::string& name) {
+          if (n >= total) return false;
+          if (SameText(name, href)) found = n;
+          return found < 0;
+        });
+  // Positions no listing reaches are named ''.
+  if (found < 0 && href.empty() && count < total) found = count;
+  return found;
+}
+
+int TParamListBase::GetParamItemRefCount(int Item) { return CountOf(UpperCase(Items()->Strings(Item))); }
+
+std::string TParamListBase::GetParamItemRefs(int Item, int Index) {
+  const std::string upper = UpperCase(Items()->Strings(Item));
+  if (Index < 0) return std::string();
+  std::string found;
+  int count = 0;
+  bool reached = false;
+  ScanItemRefs(
+      upper, count, [&](int n) { return n == Index; },
+      [&](int n, const std::string& name) {
+        if (n != Index) return true;
+        found = name;
+        reached = true;
+        return false;
+      });
+  if (reached || count == 0) return found;
+  // Past the last reference: the first one, focused.
+  found = GetParamItemRefs(Item, 0);
+  if (!found.empty()) m_focusIndex = 0;
+  return found;
+}
+
+int TParamListBase::GetParamItemIndex(int Item, const std::string& href) {
+  const std::string wanted = UpperCase(href);
+  int count = 0, found = -1;
+  ScanItemRefs(
+      UpperCase(Items()->Strings(Item)), count, [](int) { return true; },
+      [&](int n, const std::string& name) {
+        if (name == wanted) found = n;
+        return found < 0;
+      });
+  return found;
+}
+
+// ------------------------------------------------------------------ updates
+
+void TParamListBase::BeginUpdate() {
+  Items()->BeginUpdate();
+  TCustomListBox::BeginUpdate();
+  ++m_updateCount;
+}
+
+void TParamListBase::EndUpdate() {
+  if (m_updateCount <= 0) return;
+  Items()->EndUpdate();
+  --m_updateCount;
+  TCustomListBox::EndUpdate();
+}
+
+void TParamListBase::SelectAll() {
+  BeginUpdate();
+  const int index = ItemIndex(), top = TopIndex();
+  TCustomListBox::SelectAll();
+  SetItemIndex(index);
+  SetTopIndex(top);
+  EndUpdate();
+}
+
+void TParamListBase::ItemDeleting(int Index) {
+  TCustomListBox::ItemDeleting(Index);
+  // An open editor of a deleted item writes nowhere; later items move up.
+  if (Index == m_editItem) m_editItem = kItemGone;
+  else if (m_editItem > Index) --m_editItem;
+  if (m_hoverItem == Index) m_hoverItem = -1;
+}
+
+void TParamListBase::ItemsMoving(TStringList::TStringsEdit What, int Index, int Other) {
+  TCustomListBox::ItemsMoving(What, Index, Other);
+  // The edit stays with its item.
+  if (m_editItem < 0) return;
+  using E = TStringList::TStringsEdit;
+  int& i = m_editItem;
+  switch (What) {
+    case E::Inserted:
+      if (i >= Index) ++i;
+      break;
+    case E::Exchanged:
+      if (i == Index) i = Other;
+      else if (i == Other) i = Index;
+      break;
+    case E::Moved:
+      if (i == Index) i = Other;
+      else if (Index < i && i <= Other) --i;
+      else if (Other <= i && i < Index) ++i;
+      break;
+    default:
+      i = kItemGone;  // re-ordered wholesale
+  }
+}
+
+void TParamListBase::ItemsClearing() {
+  TCustomListBox::ItemsClearing();
+  if (m_editItem >= 0) m_editItem = kItemGone;
+  m_hoverItem = -1;
+}
+
+// ---------------------------------------------------------------- hit test
+
+std::string TParamListBase::IsParam(int X, int Y, bool GetFocus, int& Item, TRect& AnchorRect, TRect& ControlRect,
+                                    std::string& ControlID, std::string& ControlType, std::string& ControlValue) {
+  ControlID.clear();
+  m_anchorCount = 0;
+  int index;
+  int focus = -1;
+  if (GetFocus) {
+    index = ItemIndex();
+    focus = Item;
+  } else {
+    Item = -1;
+    index = ItemAtPos(TPoint(X, Y), true);
+  }
+  if (index < 0 || index >= Count()) return std::string();
+  if (!GetFocus) Item = index;
+  const Layout l = RunEngine(index, TextRect(index, ItemRect(index)), Pass::HitTest, X, Y, focus, -1, true, true,
+                             m_paramColor, GetFocus);
+  m_anchorCount = l.anchors;
+  m_hoverAnchor = l.rectIndex;
+  AnchorRect = l.anchorRect;
+  ControlRect = l.controlRect;
+  ControlID = l.controlId;
+  ControlType = l.controlType;
+  ControlValue = l.controlValue;
+  return l.hit ? l.hitAnchor : std::string();
+}
+
+TRect TParamListBase::GetParamRect(const std::string&) {
+  int item = m_focusIndex + 1;
+  TRect anchor, control;
+  std::string id, type, value;
+  IsParam(0, 0, true, item, anchor, control, id, type, value);
+  return anchor;
+}
+
+// ------------------------------------------------------------------ editing
+
+void TParamListBase::EditParam(int Index, const std::string& href) {
+  if (Index < 0) return;
+  SetItemIndex(Index);
+  StartParamEdit(href, Index, GetParamRect(href));
+}
+
+void TParamListBase::StartParamEdit(const std::string& href, int Index, TRect Rect) {
+  if (Width() < Rect.Left) Rect = ItemRect(Index);
+  if (href.empty() || Index < 0 || Index >= Count()) return;
+  m_editItem = Index;
+  m_focusIndex = GetParamItemIndex(Index, href);
+  m_cycle->StartParamEdit(href, Rect);
+}
+
+bool TParamListBase::HostParamInfo(const std::string& href, std::string& value, std::string& cls,
+                                   std::string& props, std::string& hint) {
+  const int item = TargetItem();
+  if (item < 0 || item >= Count()) return false;
+  return GetParamInfo(item, href, value, cls, props, hint);
+}
+
+bool TParamListBase::HostRawValue(const std::string& href, std::string& value) {
+  const int item = TargetItem();
+  return item >= 0 && item < Count() && GetHREFValue(Items()->Strings(item), href, value);
+}
+
+std::string TParamListBase::HostGetParam(const std::string& href) {
+  const int item = TargetItem();
+  return item >= 0 && item < Count() ? GetItemParam(item, href) : std::string();
+}
+
+int TParamListBase::HostParamIndex(const std::string& href) {
+  const int item = TargetItem();
+  return item >= 0 && item < Count() ? GetParamItemIndex(item, href) : -1;
+}
+
+void TParamListBase::HostSetParam(const std::string& href, const std::string& value) {
+  const int item = TargetItem();
+  if (item >= 0 && item < Count()) SetItemParam(item, href, value);
+}
+
+void TParamListBase::HostCommitParam(const std::string& href, const std::string& value) {
+  // Select, then changed, then the write into the edited item.
+  const int item = TargetItem();
+  if (item < 0 || item >= Count()) return;
+  const std::string old = GetItemParam(item, href);
+  if (OnParamSelect) OnParamSelect(this, item, href, HTMLPrep(value));
+  if (item >= Count()) return;  // the handler removed it
+  std::string v = value;
+  if (old != v && OnParamChanged) OnParamChanged(this, item, href, old, v);
+  if (item >= Count()) return;
+  SetItemParam(item, href, v);
+}
+
+std::string TParamListBase::HostNextParam() {
+  if (ItemIndex() < 0) return std::string();
+  const std::string current = GetParamItemRefs(ItemIndex(), m_focusIndex);
+  const int n = GetParamIndex(current);
+  const std::string next = GetParamRefs(n < GetParamRefCount() - 1 ? n + 1 : 0);
+  if (next.empty()) return next;
+  const int item = GetParamRefIndex(next);
+  SetItemIndex(item);
+  m_editItem = item;
+  m_focusIndex = GetParamItemIndex(item, next);
+  return next;
+}
+
+bool TParamListBase::HostParamClick(const std::string& href, std::string&) {
+  // The list raises the click with the value as stored and writes a changed
+  // one at once; the cycle has nothing left to write.
+  const int item = TargetItem();
+  std::string stored;
+  if (item >= 0) GetHREFValue(Items()->Strings(item), href, stored);
+  std::string v = stored;
+  const auto alive = QPointer<QWidget>(this);
+  OnParamClick(this, item, href, v);
+  if (!alive || v == stored || item < 0 || item >= Count()) return true;
+  if (OnParamChanged) OnParamChanged(this, item, href, stored, v);
+  if (!alive || item >= Count()) return true;
+  SetItemParam(item, href, v);
+  // The hover rectangle follows the new text.
+  const QPoint p = viewport()->mapFromGlobal(QCursor::pos());
+  int at = -1;
+  TRect anchor, control;
+  std::string id, type, value;
+  IsParam(p.x(), p.y(), false, at, anchor, control, id, type, value);
+  m_hoverRect = anchor;
+  return true;
+}
+
+void TParamListBase::HostParamEditStart(const std::string& href, std::string& value) {
+  const auto alive = QPointer<QWidget>(this);
+  if (OnParamPrepare) OnParamPrepare(this, ItemIndex(), href, value);
+  if (alive && OnParamEditStart) OnParamEditStart(this, ItemIndex(), href, value);
+}
+
+void TParamListBase::HostParamEditDone(const std::string& href, std::string& value) {
+  if (OnParamEditDone) OnParamEditDone(this, ItemIndex(), href, value);
+}
+
+bool TParamListBase::HostParamQuery(const std::string& href, std::string& value) {
+  if (!OnParamQuery) return false;
+  OnParamQuery(this, ItemIndex(), href, value);
+  return true;
+}
+
+void TParamListBase::HostParamPopup(const std::string& href, TStringList* values, bool& doPopup) {
+  if (OnParamPopup) OnParamPopup(this, TargetItem(), href, values, doPopup);
+}
+
+void TParamListBase::HostParamList(const std::string& href, TStringList* values, bool& doPopup) {
+  if (OnParamList) OnParamList(this, TargetItem(), href, values, doPopup);
+}
+
+void TParamListBase::HostParamSelect(const std::string& href, const std::string& value) {
+  if (OnParamSelect) OnParamSelect(this, TargetItem(), href, value);
+}
+
+void TParamListBase::HostParamChanged(const std::string& href, const std::string& oldValue, std::string& newValue) {
+  if (OnParamChanged) OnParamChanged(this, TargetItem(), href, oldValue, newValue);
+}
+
+bool TParamListBase::HostParamCustomEdit(const std::string& href, const std::string& value, const std::string& props,
+                                         const TRect& editRect) {
+  if (!OnParamCustomEdit) return false;
+  OnParamCustomEdit(this, ItemIndex(), href, value, props, editRect);
+  return true;
+}
+
+// -------------------------------------------------------------------- mouse
+
+void TParamListBase::InvalidateHover() {
+  if (m_hover) InvalidateRect(m_hoverRect, true);
+}
+
+void TParamListBase::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  int item = -1;
+  TRect anchor, control;
+  std::string id, type, value;
+  const std::string href = IsParam(X, Y, false, item, anchor, control, id, type, value);
+  if (href.empty() || href == "ctrl") {
+    const auto alive = QPointer<QWidget>(this);
+    TCustomListBox::MouseDown(Button, Shift, X, Y);  // selection, focus, OnMouseDown
+    if (!alive) return;
+    if (item >= 0 && href.empty()) ItemClicked(item, X, Y);
+  }
+  m_mouseDown = true;
+  if (!id.empty()) {
+    InvalidateRect(control, true);
+    m_pressedControlRect = control;
+  } else {
+    m_pressedControlRect = TRect(-1, -1, -1, -1);
+  }
+  if (!href.empty() && href != "ctrl" && Button == mbLeft) {
+    if (!hasFocus()) setFocus(Qt::MouseFocusReason);
+    SetItemIndex(item);
+    StartParamEdit(href, item, anchor);
+  }
+}
+
+void TParamListBase::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const auto alive = QPointer<QWidget>(this);
+  TCustomListBox::MouseUp(Button, Shift, X, Y);
+  if (!alive) return;
+  m_mouseDown = false;
+  int item = -1;
+  TRect anchor, control;
+  std::string id, type, value;
+  IsParam(X, Y, false, item, anchor, control, id, type, value);
+  if (!id.empty() && item >= 0) {
+    if (UpperCase(type) == "CHECK") {
+      BeginUpdate();
+      std::string markup = Items()->Strings(item);
+      SetControlValue(markup, id, UpperCase(value) == "TRUE" ? "FALSE" : "TRUE");
+      Items()->SetStrings(item, markup);
+      EndUpdate();
+    }
+    if (OnControlClick) OnControlClick(this, X, Y, item, id, type, value);
+    if (!alive) return;
+    if (m_pressedControlRect.Left != -1) InvalidateRect(m_pressedControlRect, true);
+  }
+  m_pressedControlRect = TRect(-1, -1, -1, -1);
+}
+
+void TParamListBase::MouseMove(TShiftState Shift, int X, int Y) {
+  const auto alive = QPointer<QWidget>(this);
+  TCustomListBox::MouseMove(Shift, X, Y);
+  if (!alive || m_editing) return;
+  int item = -1;
+  TRect anchor, control;
+  std::string id, type, value;
+  const std::string found = IsParam(X, Y, false, item, anchor, control, id, type, value);
+  const std::string href = found == "ctrl" ? std::string() : found;
+  if (href.empty() && m_hoverItem != -1 && m_hover) {
+    InvalidateHover();
+    m_hoverItem = -1;
+  }
+  if (id.empty() && !m_hotControlId.empty()) {
+    InvalidateRect(m_hotControlRect, true);
+    m_hotControlId.clear();
+  }
+  if (!id.empty() && id != m_hotControlId) {
+    InvalidateRect(control, true);
+    m_hotControlId = id;
+    m_hotControlRect = control;
+  }
+  if (!href.empty()) {
+    if (m_hover && (item != m_hoverItem || anchor != m_hoverRect)) InvalidateHover();
+    m_hoverItem = item;
+    if (href != m_lastEntered) {
+      if (OnParamEnter) OnParamEnter(this, item, href, GetItemParam(item, href));
+      if (!alive) return;
+      Application->CancelHint();
+    }
+    if (Cursor() != crHandPoint) {
+      m_savedCursor = Cursor();
+      m_savedCursorSet = true;
+      SetCursor(crHandPoint);
+    }
+    m_hoverRect = anchor;
+    InvalidateHover();
+    m_lastEntered = href;
+  } else if (Cursor() == crHandPoint && !m_lastEntered.empty()) {
+    const std::string last = m_lastEntered;
+    m_lastEntered.clear();
+    if (OnParamExit) OnParamExit(this, item, last, GetParam(last));
+    if (!alive) return;
+    Application->CancelHint();
+    SetCursor(m_savedCursorSet ? m_savedCursor : crDefault);
+    InvalidateHover();
+  }
+}
+
+void TParamListBase::MouseLeave() {
+  TCustomListBox::MouseLeave();
+  if (m_hover && m_hoverAnchor != -1) InvalidateHover();
+  m_hoverAnchor = -1;
+  m_hoverItem = -1;
+  if (!m_lastEntered.empty()) {
+    const std::string last = m_lastEntered;
+    m_lastEntered.clear();
+    if (Cursor() == crHandPoint) SetCursor(m_savedCursorSet ? m_savedCursor : crDefault);
+    if (OnParamExit) OnParamExit(this, -1, last, GetParam(last));
+  }
+}
+
+void TParamListBase::DoExit() {
+  TCustomListBox::DoExit();
+  if (m_savedCursorSet && Cursor() != m_savedCursor) SetCursor(m_savedCursor);
+}
+
+// ----------------------------------------------------------------- keyboard
+
+bool TParamListBase::WantSpecialKey(unsigned short Key) {
+  return Key == VK_LEFT || Key == VK_RIGHT || Key == VK_UP || Key == VK_DOWN || Key == VK_RETURN ||
+         TCustomListBox::WantSpecialKey(Key);
+}
+
+void TParamListBase::KeyDown(unsigned short& Key, TShiftState Shift) {
+  const int index = ItemIndex();
+  if ((Key == VK_LEFT || Key == VK_RIGHT) && index >= 0 && index < Count()) {
+    const TRect r = ItemRect(index);
+    int item = -1;
+    TRect anchor, control;
+    std::string id, type, value;
+    IsParam(r.Left + 2, r.Top + 2, false, item, anchor, control, id, type, value);
+    if (m_anchorCount > 1) {
+      if (Key == VK_LEFT)
+        m_focusIndex = m_focusIndex <= 0 ? m_anchorCount - 1 : m_focusIndex - 1;
+      else
+        m_focusIndex = m_focusIndex < m_anchorCount - 1 ? m_focusIndex + 1 : 0;
+      Key = 0;
+      InvalidateRect(r, true);
+    }
+  }
+  const auto alive = QPointer<QWidget>(this);
+  TCustomListBox::KeyDown(Key, Shift);
+  if (!alive) return;
+  if (Key == VK_F2 && m_focusIndex != -1 && ItemIndex() >= 0 && ItemIndex() < Count())
+    EditParam(ItemIndex(), GetParamItemRefs(ItemIndex(), m_focusIndex));
+}
+
+void TParamListBase::KeyPress(char& Key) {
+  const auto alive = QPointer<QWidget>(this);
+  TCustomListBox::KeyPress(Key);
+  if (!alive) return;
+  const int index = ItemIndex();
+  if (Key == '\r' && m_focusIndex != -1 && index >= 0 && index < Count() && GetParamItemRefCount(index) > 0)
+    EditParam(index, GetParamItemRefs(index, m_focusIndex));
+}
+
+// -------------------------------------------------------------------- hints
+
+bool TParamListBase::HintShow(THintInfo& info) {
+  if (!m_paramHint || m_editing) return TCustomListBox::HintShow(info);
+  int item = -1;
+  TRect anchor, control;
+  std::string id, type, value;
+  const std::string found = IsParam(info.CursorPos.X, info.CursorPos.Y, false, item, anchor, control, id, type, value);
+  std::string text;
+  if (!found.empty() && found != "ctrl") {
+    std::string v, cls, props, hint;
+    GetParamInfo(item, found, v, cls, props, hint);
+    text = hint.empty() ? found : hint;
+  }
+  const TPoint screen = ClientToScreen(info.CursorPos);
+  bool show = true;
+  if (!id.empty()) {
+    text.clear();
+    info.HintPos = TPoint(screen.X + 10, screen.Y - 10);
+    if (OnControlHint) OnControlHint(this, id, text, show);
+    info.HintStr = text;
+    info.CursorRect = control;
+    return show;
+  }
+  if (text.empty()) return TCustomListBox::HintShow(info);
+  info.HintPos = TPoint(screen.X + 10, screen.Y - 10);
+  std::string hintValue = text;
+  if (OnParamHint) OnParamHint(this, item, text, hintValue, show);
+  info.HintStr = hintValue;
+  info.CursorRect = anchor;
+  return show;
+}
