@@ -20,7 +20,7 @@
 #include <cstdio>
 
 #include "controls/ParamLabel.h"
-#include "controls/ParamListbox.h"
+#include "examples/gallery/Pages.h"
 #include "platform/Forms.h"
 
 namespace {
@@ -52,19 +52,6 @@ const char* kSettings =
     "<LI>Data folder <IMG src=\"SSYS:/tmp\"> <a href=\"data\" class=\"DIR\">/tmp</a>"
     "<LI><a href=\"help\">Read the help</a> or <E>chekc</E> the spelling of <HI>highlighted</HI> words</UL>";
 
-const char* kListItems[] = {
-    "<IMG src=\"IDX:0\"> When mail arrives from <a href=\"from\" class=\"EDIT\" hint=\"Sender\">anyone</a>, "
-    "move it to <a href=\"folder\" class=\"DIR\">/tmp</a>.",
-    "Check for new mail every <a href=\"every\" class=\"SPIN\">10</a> minutes, "
-    "<a href=\"quiet\" class=\"TOGGLE\" props=\"quietly|with a sound\">quietly</a>.",
-    "<IMG src=\"IDX:1\"> Archive on <a href=\"on\" class=\"DATE\">12/31/2026</a> at "
-    "<a href=\"at\" class=\"TIME\">23:00:00</a>.",
-    "<BLINK><B>New:</B></BLINK> sort by <a href=\"sort\" class=\"LIST\" props=\"date|sender|subject\">date</a> "
-    "and show <a href=\"show\" class=\"MENU\" props=\"all|unread|flagged\">all</a> messages.",
-    "Phone extension <a href=\"ext\" class=\"MASK\" props=\"0000;1;_\">1234</a>; key "
-    "<a href=\"key\" class=\"QUERY\">not set</a>.",
-    "Keep a copy <CONTROL TYPE=\"check\" ID=\"copy\" VALUE=\"TRUE\"> and <a href=\"help\">read the help</a>.",
-};
 
 QImage Icon(QColor colour, int shape) {
   QImage img(16, 16, QImage::Format_ARGB32_Premultiplied);
@@ -101,7 +88,7 @@ class Gallery : public QMainWindow {
     for (const char* markup : {kMailRule, kSchedule, kSettings}) left->addWidget(AddLabel(markup));
     left->addStretch(1);
     pages->addTab(labels, "Label");
-    pages->addTab(AddList(), "List box");
+    pages->addTab(MakeListBoxPage(&images_, [this](const std::string& line) { Log(line); }), "List box");
     columns->addWidget(pages, 3);
     auto* logBox = new QGroupBox("Events");
     auto* logLayout = new QVBoxLayout(logBox);
@@ -133,42 +120,6 @@ class Gallery : public QMainWindow {
     label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     Wire(label);
     return label;
-  }
-
-  TParamListBox* AddList() {
-    auto* list = new TParamListBox(nullptr, nullptr);
-    list->Font()->SetName("DejaVu Sans");
-    list->Font()->SetSize(10);
-    list->SetImages(&images_);
-    list->SetMultiline(true);
-    list->SetParamHint(true);
-    list->SetAdvanceOnReturn(true);
-    list->SetEnableBlink(true);
-    list->SetParamColor(RGB(0, 0x70, 0xC0));
-    list->SetHoverColor(RGB(0xFF, 0xF2, 0xB3));
-    list->SetHoverFontColor(RGB(0x80, 0x30, 0));
-    for (const char* item : kListItems) list->Items()->Add(item);
-    list->OnParamEditStart = [this](TObject*, int i, const std::string& h, std::string& v) {
-      Log("list " + std::to_string(i) + " edit start  " + h + " = " + v);
-    };
-    list->OnParamEditDone = [this](TObject*, int i, const std::string& h, std::string& v) {
-      Log("list " + std::to_string(i) + " edit done   " + h + " = " + v);
-    };
-    list->OnParamChanged = [this](TObject*, int i, const std::string& h, const std::string& o, std::string& n) {
-      Log("list " + std::to_string(i) + " changed     " + h + ": " + o + " -> " + n);
-    };
-    list->OnControlClick = [this](TObject*, int, int, int i, const std::string& id, const std::string& type,
-                                  const std::string& v) {
-      Log("list " + std::to_string(i) + " widget      " + id + " " + type + " was " + v);
-    };
-    list->OnParamQuery = [this](TObject* sender, int, const std::string& h, std::string& v) {
-      bool ok = false;
-      const QString text = QInputDialog::getText(static_cast<QWidget*>(static_cast<TParamListBox*>(sender)), "Value",
-                                                 "Enter " + QString::fromStdString(h) + ":", QLineEdit::Normal,
-                                                 QString::fromStdString(v), &ok);
-      if (ok) v = text.toStdString();
-    };
-    return list;
   }
 
   void Wire(TParamLabel* l) {
