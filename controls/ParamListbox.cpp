@@ -46,7 +46,10 @@ std::string TParamListBox::GetTextItem(int Index) {
   return HTMLStrip(Items()->Strings(Index));
 }
 
-void TParamListBox::MeasureItem(int Index, int& Height) { TParamListBase::MeasureItem(Index, Height); }
+void TParamListBox::MeasureItem(int Index, int& Height) {
+  m_measuredWidth = ClientWidth();
+  TParamListBase::MeasureItem(Index, Height);
+}
 
 void TParamListBox::ReMeasure() {
   if (m_remeasuring) return;
@@ -55,9 +58,12 @@ void TParamListBox::ReMeasure() {
   m_remeasuring = false;
 }
 
-void TParamListBox::Resize() {
-  TParamListBase::Resize();
-  if (m_multiline && !m_remeasuring) ReMeasure();
+bool TParamListBox::viewportEvent(QEvent* e) {
+  const bool result = TParamListBase::viewportEvent(e);
+  if (e->type() == QEvent::Resize && m_multiline && !m_remeasuring && Count() > 0 &&
+      ClientWidth() != m_measuredWidth)
+    ReMeasure();
+  return result;
 }
 
 void TParamListBox::Timer(int id) {

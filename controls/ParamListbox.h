@@ -36,13 +36,16 @@ class TParamListBox : public TParamListBase {
   void MeasureItem(int Index, int& Height) override;
   void Loaded() override;
   void Timer(int id) override;
-  void Resize() override;
+  // With Multiline, a new client width (a resize, or a scroll bar coming or
+  // going) measures the items again.
+  bool viewportEvent(QEvent* e) override;
 
  private:
   void BlinkTick();
   bool m_multiline = false;
   bool m_enableBlink = false;
   bool m_remeasuring = false;
+  int m_measuredWidth = -1;  // the client width items were last measured at
   int m_blinkTimer = 0;
   int m_blinkPhase = 0;
 };

@@ -341,8 +341,16 @@ void TCanvas::Release() {
   m_textPenValid = false;
 }
 
-int TCanvas::PixelsPerInchX() const { return m_device ? m_device->logicalDpiX() : 96; }
-int TCanvas::PixelsPerInchY() const { return m_device ? m_device->logicalDpiY() : 96; }
+// A widget answers its resolution through its screen, which is costly to ask
+// for every run of text; a canvas lives for one paint, so it asks once.
+int TCanvas::PixelsPerInchX() const {
+  if (m_dpiX == 0) m_dpiX = m_device ? m_device->logicalDpiX() : 96;
+  return m_dpiX;
+}
+int TCanvas::PixelsPerInchY() const {
+  if (m_dpiY == 0) m_dpiY = m_device ? m_device->logicalDpiY() : 96;
+  return m_dpiY;
+}
 
 TFontEntry& TCanvas::FontEntry() {
   if (m_fontEntryVersion != m_font.Version()) {
@@ -732,10 +740,10 @@ bool DrawFrameControl(HDC dc, const TRect& rect, unsigned type, unsigned state) 
   }
   TStyledState s;
   s.enabled = !(state & DFCS_INACTIVE);
-  s.check = (state & DFCS_CHECKED) ? 1 : 0;
   s.pressed = state & DFCS_PUSHED;
   s.hot = state & DFCS_HOT;
   const unsigned kind = state & 0x1F;
+  s.check = !(state & DFCS_CHECKED) ? 0 : kind == DFCS_BUTTON3STATE ? 2 : 1;
   TStyledPart part;
   if (type == DFC_BUTTON)
     part = kind == DFCS_BUTTONPUSH    ? TStyledPart::PushButton

@@ -201,6 +201,7 @@ class TCanvas : public TObject {
 
  private:
   QPaintDevice* m_device = nullptr;
+  mutable int m_dpiX = 0, m_dpiY = 0;
   QPainter* m_painter = nullptr;
   bool m_ownsPainter = false;
   TFont m_font;
@@ -314,6 +315,7 @@ enum : unsigned {
   DFC_BUTTON = 4,
   DFCS_BUTTONCHECK = 0x0,
   DFCS_BUTTONRADIO = 0x4,
+  DFCS_BUTTON3STATE = 0x8,  // with DFCS_CHECKED: the grayed (mixed) check box
   DFCS_BUTTONPUSH = 0x10,
   DFCS_SCROLLCOMBOBOX = 0x5,
   DFCS_INACTIVE = 0x100,

@@ -160,8 +160,26 @@ void TCustomListBox::InternalSetItemData(int Index, void* Data) {
 // ------------------------------------------------------------------ geometry
 
 TRect TCustomListBox::ClientRect() const { return TRect(0, 0, ClientWidth(), ClientHeight()); }
-int TCustomListBox::ClientWidth() const { return viewport()->width(); }
-int TCustomListBox::ClientHeight() const { return viewport()->height(); }
+// A hidden list resized (the usual way a form is set up before it shows)
+// lays its viewport out only when it shows; items measured before then would
+// be measured at the old width. Asking for the client size settles it first.
+void TCustomListBox::SettleGeometry() const {
+  auto* self = const_cast<TCustomListBox*>(this);
+  if (!self->testAttribute(Qt::WA_PendingResizeEvent)) return;
+  self->setAttribute(Qt::WA_PendingResizeEvent, false);
+  QResizeEvent e(size(), QSize());
+  QCoreApplication::sendEvent(self, &e);
+}
+
+int TCustomListBox::ClientWidth() const {
+  SettleGeometry();
+  return viewport()->width();
+}
+
+int TCustomListBox::ClientHeight() const {
+  SettleGeometry();
+  return viewport()->height();
+}
 
 TPoint TCustomListBox::ClientToScreen(TPoint p) const {
   const QPoint g = viewport()->mapToGlobal(QPoint(p.X, p.Y));

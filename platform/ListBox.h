@@ -6,7 +6,8 @@
 // Coordinates: "client" is the viewport, the area inside the frame and the
 // scroll bars, as a native list box's client area. ClientRect, ItemRect,
 // ItemAtPos, ItemFromPoint, InvalidateRect, ClientToScreen/ScreenToClient, the
-// rectangles given to DrawItem and the X, Y of the mouse handlers all use it.
+// rectangles given to DrawItem and the X, Y of the mouse handlers all use it;
+// Width and Height stay the control's outer size.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -205,6 +206,7 @@ class TCustomListBox : public TControlT<QAbstractScrollArea> {
   };
 
   void ItemsEdited(TStringList::TStringsEdit what, int index, int other);
+  void SettleGeometry() const;
   void InsertRec(int index);
   void RemoveRec(int index);
   void MeasureRec(int index);

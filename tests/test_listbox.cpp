@@ -457,11 +457,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CustomListBox, PageKeysGoToThePageEdgeThenAPageFurther) {
   FillMany(60);
   Focus();
-  Click(0);
+  Click(1);
   const int last = LastFullyVisible();
   ASSERT_GT(last, 2);
   Key(Qt::Key_PageDown);
-  EXPECT_EQ(list->ItemIndex(), last) << "first to the last fully visible item";
+  EXPECT_EQ(list->ItemIndex(), last) << "first to the last fully visible item, not a page from the caret";
   EXPECT_EQ(list->TopIndex(), 0);
   Key(Qt::Key_PageDown);
   const int next = list->ItemIndex();

@@ -182,6 +182,27 @@ TEST_F(ParamList, ItemHeights) {
   EXPECT_EQ(list->ItemRect(2).Height(), lineH + 4);
 }
 
+// Items that fit the full width but wrap once the vertical scroll bar takes
+// its room are measured again at the narrower width.
+TEST_F(ParamList, MultilineItemsFollowTheScrollBar) {
+  TBitmap b(1, 1);
+  b.Canvas()->Font()->Assign(*list->Font());
+  const int lineH = b.Canvas()->TextHeight("gh");
+  const std::string text = "word word word word";
+  const int frame = list->Width() - list->ClientWidth();
+  list->SetBounds(10, 10, b.Canvas()->TextWidth(text) + 8 + frame, 10 * lineH);
+  list->SetMultiline(true);
+  list->SetItemHeight(4);
+  for (int i = 0; i < 40; ++i) list->Items()->Add(text);
+  QCoreApplication::processEvents();
+  ASSERT_LT(list->ClientWidth(), b.Canvas()->TextWidth(text) + 6) << "the scroll bar shows";
+  EXPECT_EQ(list->ItemRect(0).Height(), 2 * lineH + 4);
+  list->Items()->Clear();
+  list->Items()->Add(text);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(list->ItemRect(0).Height(), lineH + 4) << "one line again without the bar";
+}
+
 TEST_F(ParamList, ClickEditReturnInTheThirdItem) {
   Fill({"first <a href=\"a\" class=\"EDIT\">one</a>", "second <a href=\"b\" class=\"EDIT\">two</a>",
         "third <a href=\"c\" class=\"EDIT\">three</a> and <a href=\"d\" class=\"EDIT\">four</a>"});
