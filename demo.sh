@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/packages.sh
-ensure_packages qt6-base-dev qt6-qpa-plugins fonts-dejavu-core cmake g++ ninja-build libgtest-dev
+ensure_packages qt6-base-dev qt6-base-private-dev qt6-qpa-plugins fonts-dejavu-core cmake g++ ninja-build libgtest-dev
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)" --target gallery htmlrender
 if [ $# -gt 0 ]; then

@@ -5,6 +5,7 @@
 // width, with the vertical scroll bar always shown so that each lays its
 // items out once, at their final width. Prints each cost for both, the ratio
 // peer/ours, the heap per item and how GetParamIndex grows with the list.
+// Then the check list against the list box, both holding the same rules.
 #include <malloc.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -22,6 +23,7 @@
 
 #include "BenchSupport.h"
 #include "controls/ParamListbox.h"
+#include "controls/paramchklist.h"
 
 namespace {
 
@@ -282,6 +284,108 @@ void PrintRow(const Row& r) {
   std::printf("%-34s %10.3f %10.3f %-3s %7.2f\n", r.what, r.ours, r.peer, r.unit, r.peer / r.ours);
 }
 
+
+// ------------------------------------------------------ check list vs list box
+
+void SendClick(QWidget* viewport, QPoint p) {
+  const QPointF global(viewport->mapToGlobal(p));
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(p), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(p), global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &release);
+}
+
+// Items as high as the two-line rules, wrapped at the same width.
+std::unique_ptr<TParamCheckList> NewCheckList(int itemHeight) {
+  auto list = std::make_unique<TParamCheckList>();
+  list->Font()->SetName("DejaVu Sans");
+  list->Font()->SetSize(10);
+  list->SetItemHeight(itemHeight);
+  list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  list->resize(kWidth, kHeight);
+  list->show();
+  Settle();
+  return list;
+}
+
+double FillCheckList(TParamCheckList* list, const std::vector<Rule>& rules) {
+  const auto t0 = std::chrono::steady_clock::now();
+  list->BeginUpdate();
+  for (const Rule& r : rules) list->Items()->Add(r.markup);
+  list->EndUpdate();
+  list->TopIndex();
+  Settle();
+  return Ms(t0);
+}
+
+// The same operations on both lists: adding the rules, the first paint, mouse
+// moves between parameters, and a click left of an item's text (the check
+// list's check box; the list box selects the item) with the paint it causes.
+void CompareCheckList(const std::vector<Rule>& rules, QImage* target, int twoLineHeight) {
+  std::vector<double> boxAdd, chkAdd, boxFirst, chkFirst;
+  for (int r = 0; r < 3; ++r) {
+    {
+      auto box = NewOurs();
+      boxAdd.push_back(FillOurs(box.get(), rules, rules.size(), true).ms);
+      boxFirst.push_back(RenderMs(box.get(), target));
+    }
+    {
+      auto chk = NewCheckList(twoLineHeight);
+      chkAdd.push_back(FillCheckList(chk.get(), rules));
+      chkFirst.push_back(RenderMs(chk.get(), target));
+    }
+  }
+  auto box = NewOurs();
+  FillOurs(box.get(), rules, rules.size(), true);
+  auto chk = NewCheckList(twoLineHeight);
+  FillCheckList(chk.get(), rules);
+  auto hits = [](TParamListBase* list) {
+    return ParamPoints(
+        8, [&](int i) { const TRect t = list->ItemRect(i); return QRect(t.Left, t.Top, t.Width(), t.Height()); },
+        [&](QPoint p) {
+          int item = -1;
+          TRect anchor, control;
+          std::string id, type, value;
+          return !list->IsParam(p.x(), p.y(), false, item, anchor, control, id, type, value).empty();
+        });
+  };
+  const std::vector<QPoint> boxPoints = hits(box.get()), chkPoints = hits(chk.get());
+  if (boxPoints.size() < 2 || chkPoints.size() < 2) {
+    std::printf("check list: no parameters found under the mouse\n");
+    return;
+  }
+  bench::Timer boxMove, chkMove, boxClick, chkClick;
+  size_t nextBox = 0, nextChk = 0;
+  for (int r = 0; r < 15; ++r) {
+    boxMove.Run(200, [&] { SendMove(box->viewport(), boxPoints[nextBox++ % boxPoints.size()]); });
+    chkMove.Run(200, [&] { SendMove(chk->viewport(), chkPoints[nextChk++ % chkPoints.size()]); });
+  }
+  const int cw = TParamCheckList::GetCheckWidth();
+  int clickedItem = 0;
+  for (int r = 0; r < 9; ++r) {
+    boxClick.Run(10, [&] {
+      const TRect t = box->ItemRect(clickedItem++ % 8);
+      SendClick(box->viewport(), QPoint(cw / 2, (t.Top + t.Bottom) / 2));
+      Settle();
+    });
+    chkClick.Run(10, [&] {
+      const TRect t = chk->ItemRect(clickedItem++ % 8);
+      SendClick(chk->viewport(), QPoint(cw / 2, (t.Top + t.Bottom) / 2));
+      Settle();
+    });
+  }
+  std::printf("\n%-34s %10s %10s %-3s %7s\n", "check list vs list box", "list box", "check", "",
+              "check/box (goal <= 1.2)");
+  auto row = [](const char* what, double boxV, double chkV, const char* unit) {
+    std::printf("%-34s %10.3f %10.3f %-3s %7.2f\n", what, boxV, chkV, unit, chkV / boxV);
+  };
+  row("add all items (BeginUpdate)", Median(boxAdd), Median(chkAdd), "ms");
+  row("first paint", Median(boxFirst), Median(chkFirst), "ms");
+  row("mouse move over a parameter", boxMove.Us(), chkMove.Us(), "us");
+  row("click left of the text + paint", boxClick.Us(), chkClick.Us(), "us");
+  if (chk->GetSelectCount() == 0) std::printf("check failed: no check box was toggled\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -427,5 +531,13 @@ int main(int argc, char** argv) {
   std::printf("  fastest rounds: %.1f us and %.1f us, ratio %.2f\n", min1k, min10k, min10k / min1k);
   if (found1k != 1999 || found10k != 19999 || !scrolled || !hovering)
     std::printf("check failed: found %d and %d, scrolled %d, hovering %d\n", found1k, found10k, scrolled, hovering);
+
+  // The check list's rows: items as high as the list box's two-line ones.
+  int twoLines = oursOneLine;
+  for (int i = 0; i < kItems && twoLines == oursOneLine; ++i) twoLines = ours->ItemHeightAt(i);
+  ours.reset();
+  peer.reset();
+  small.reset();
+  CompareCheckList(rules, &target, twoLines);
   return 0;
 }

@@ -1,7 +1,9 @@
 #include "controls/ParamLabel.h"
 
+#include <QAccessible>
 #include <QCursor>
 
+#include "controls/ParamAccessible.h"
 #include "platform/Forms.h"
 
 namespace {
@@ -29,6 +31,7 @@ TParamLabel::TParamLabel(TComponent* AOwner, QWidget* parent) : TStaticText(AOwn
   resize(100, 32);
   m_html.OnChange = [this](TObject*) { UpdateDisplText(); };
   m_cycle = std::make_unique<TParamEditCycle>(static_cast<TParamCycleHost*>(this), this);
+  InstallParamAccessibility();
 }
 
 TParamLabel::~TParamLabel() {
@@ -90,6 +93,13 @@ void TParamLabel::SetImages(TImageList* v) {
   m_images = v;
   if (m_images) m_images->FreeNotification(this);
   Invalidate();
+}
+
+void TParamLabel::UpdateDisplText() {
+  updateGeometry();
+  Invalidate();
+  QAccessibleEvent e(this, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&e);
 }
 
 std::string TParamLabel::GetDisplText() {
@@ -298,6 +308,7 @@ void TParamLabel::KeyDown(unsigned short& Key, TShiftState Shift) {
       m_focusParam = m_focusParam >= m_hyperLinkCount - 1 ? 0 : m_focusParam + 1;
     Invalidate();
     Key = 0;
+    ParamAccessibleFocusMoved(this, -1, m_focusParam);
   } else if (Key == VK_F2 && m_focusParam != -1) {
     EditParam(GetParamRefs(m_focusParam));
   }
@@ -346,7 +357,9 @@ std::string TParamLabel::GetParam(const std::string& href) {
 
 void TParamLabel::SetParam(const std::string& href, const std::string& value) {
   std::string markup = Markup();
-  if (SetHREFValue(markup, href, HTMLPrep(value))) m_html.SetText(markup);
+  if (!SetHREFValue(markup, href, HTMLPrep(value))) return;
+  m_html.SetText(markup);
+  ParamAccessibleValueChanged(this, -1, href);
 }
 
 int TParamLabel::GetParamRefCount() {
@@ -404,6 +417,7 @@ std::string TParamLabel::HostNextParam() {
 void TParamLabel::SetFocusParam(int index) {
   m_focusParam = index;
   Invalidate();
+  if (hasFocus()) ParamAccessibleFocusMoved(this, -1, index);
 }
 
 // ------------------------------------------------------------- host events

@@ -118,10 +118,7 @@ class TParamLabel : public TStaticText, private TParamCycleHost {
   // The markup as painted: the lines joined without separators.
   virtual std::string GetDisplText();
   // Repaints, and lets a Qt layout ask for the new size.
-  virtual void UpdateDisplText() {
-    updateGeometry();
-    Invalidate();
-  }
+  virtual void UpdateDisplText();
 
   // State, for hosts of the label and tests.
   bool Editing() const { return m_editing; }

@@ -577,7 +577,7 @@ void TParamListBase::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
     const auto alive = QPointer<QWidget>(this);
     TCustomListBox::MouseDown(Button, Shift, X, Y);  // selection, focus, OnMouseDown
     if (!alive) return;
-    if (item >= 0 && href.empty()) ItemClicked(item, X, Y);
+    if (item >= 0 && href.empty()) ItemClicked(Button, item, X, Y);
   }
   m_mouseDown = true;
   if (!id.empty()) {
@@ -586,7 +586,7 @@ void TParamListBase::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
   } else {
     m_pressedControlRect = TRect(-1, -1, -1, -1);
   }
-  if (!href.empty() && href != "ctrl" && Button == mbLeft) {
+  if (!href.empty() && href != "ctrl" && (Button == mbLeft || EditOnAnyButton())) {
     if (!hasFocus()) setFocus(Qt::MouseFocusReason);
     SetItemIndex(item);
     StartParamEdit(href, item, anchor);
@@ -740,7 +740,7 @@ bool TParamListBase::HintShow(THintInfo& info) {
   }
   const TPoint screen = ClientToScreen(info.CursorPos);
   bool show = true;
-  if (!id.empty()) {
+  if (!id.empty() && ControlHints()) {
     text.clear();
     info.HintPos = TPoint(screen.X + 10, screen.Y - 10);
     if (OnControlHint) OnControlHint(this, id, text, show);
@@ -751,7 +751,7 @@ bool TParamListBase::HintShow(THintInfo& info) {
   if (text.empty()) return TCustomListBox::HintShow(info);
   info.HintPos = TPoint(screen.X + 10, screen.Y - 10);
   std::string hintValue = text;
-  if (OnParamHint) OnParamHint(this, item, text, hintValue, show);
+  ParamHintShow(item, text, hintValue, show);
   info.HintStr = hintValue;
   info.CursorRect = anchor;
   return show;

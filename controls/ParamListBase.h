@@ -159,7 +159,14 @@ class TParamListBase : public TCustomListBox, protected TParamCycleHost {
   // Markup written back into item Index by the list's own operations.
   virtual void WriteItem(int Index, const std::string& markup);
   // After a MouseDown on an item that hit no parameter.
-  virtual void ItemClicked(int /*Index*/, int /*X*/, int /*Y*/) {}
+  virtual void ItemClicked(TMouseButton /*Button*/, int /*Index*/, int /*X*/, int /*Y*/) {}
+  // A press of any mouse button on a parameter edits it (else the left one only).
+  virtual bool EditOnAnyButton() const { return false; }
+  // The hint event of a parameter, and whether widgets raise OnControlHint.
+  virtual void ParamHintShow(int Item, const std::string& text, std::string& hintValue, bool& show) {
+    if (OnParamHint) OnParamHint(this, Item, text, hintValue, show);
+  }
+  virtual bool ControlHints() const { return true; }
 
   // Engine call over one item.
   struct Layout {
@@ -237,9 +244,10 @@ class TParamListBase : public TCustomListBox, protected TParamCycleHost {
   // <BLINK> text then shows only in a selected item.
   int m_blinkDrawn = -1;
 
- private:
   // The item a commit writes into: the edited one while it exists.
   int TargetItem() const { return m_editItem == kItemGone ? -1 : m_editItem >= 0 ? m_editItem : ItemIndex(); }
+
+ private:
   static constexpr int kItemGone = -2;
   void InvalidateHover();
 

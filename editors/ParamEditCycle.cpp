@@ -26,6 +26,12 @@ TPoint TParamEditCycle::ScreenPoint(int x, int y) {
   return TPoint(g.x(), g.y());
 }
 
+std::pair<TPoint, int> TParamEditCycle::Placed(const std::string& cls, const TRect& rect, TPoint at, int width,
+                                               int minWidth) {
+  m_host->HostPlaceEditor(cls, rect, at, width, minWidth);
+  return {ScreenPoint(at.X, at.Y), width};
+}
+
 template <class E>
 void TParamEditCycle::Connect(E* editor, const std::string& href) {
   editor->SetParent(m_host->HostWidget());
@@ -138,7 +144,10 @@ void TParamEditCycle::StartParamDir(const std::string& href, const std::string& 
   if (!chosen || alive.expired()) return;
   m_host->HostParamChanged(href, value, path);
   if (alive.expired()) return;
-  m_host->HostSetParam(href, path);
+  if (m_host->HostFolderCommits())
+    m_host->HostCommitParam(href, path);
+  else
+    m_host->HostSetParam(href, path);
 }
 
 void TParamEditCycle::StartParamEdit(const std::string& href, const TRect& rect) {
@@ -149,6 +158,12 @@ void TParamEditCycle::StartParamEdit(const std::string& href, const TRect& rect)
   m_host->HostSetHoverIndex(-1);
   m_host->HostSetFocusParam(m_host->HostParamIndex(href));
 
+  // A toggle flips at once, before a host's click event sees the new value.
+  if (cls == "TOGGLE") {
+    TStringList list;
+    PropToList(InvHTMLPrep(props), &list);
+    if (list.Count() >= 2 && !ControlUpdate(nullptr, href, value != list[0] ? list[0] : list[1])) return;
+  }
   if ((cls.empty() || m_host->HostClickEveryClass()) && m_host->HostHasParamClick()) {
     // The click event: for a plain link all there is; a host may raise it for
     // every class before the class's own editor opens.
@@ -167,9 +182,7 @@ void TParamEditCycle::StartParamEdit(const std::string& href, const TRect& rect)
 
   const int rw = R.Width();
   if (cls == "TOGGLE") {
-    TStringList list;
-    PropToList(InvHTMLPrep(props), &list);
-    if (list.Count() >= 2) ControlUpdate(nullptr, href, value != list[0] ? list[0] : list[1]);
+    // flipped above
   } else if (cls == "MENU") {
     std::string raw;
     TStringList list;
@@ -186,7 +199,7 @@ void TParamEditCycle::StartParamEdit(const std::string& href, const TRect& rect)
       }
       if (!PrepareParam(href, raw)) return;
       m_menuParam = href;
-      const TPoint p = ScreenPoint(R.Left, R.Bottom + 2);
+      const TPoint p = Placed(cls, R, TPoint(R.Left, R.Bottom + 2), rw, rw).first;
       m_menu->Popup(p.X, p.Y);
     }
     if (!alive.expired()) m_host->HostSetEditing(false);  // the menu has closed
@@ -198,7 +211,7 @@ void TParamEditCycle::StartParamEdit(const std::string& href, const TRect& rect)
       if (!alive.expired()) m_host->HostSetEditing(false);
       return;
     }
-    const TPoint p = ScreenPoint(R.Left, R.Bottom);
+    const TPoint p = Placed(cls, R, TPoint(R.Left, R.Bottom), m_list->Width(), rw).first;
     Connect(m_list, href);
     m_list->SetBounds(p.X, p.Y, m_list->Width(), 100);
     if (!PrepareParam(href, raw)) return;
@@ -215,13 +228,14 @@ void TParamEditCycle::StartParamEdit(const std::string& href, const TRect& rect)
     m_list->setFocus(Qt::OtherFocusReason);
   } else if (cls == "DATE" || cls == "TIME") {
     m_host->HostSetEditing(true);
-    const TPoint p = ScreenPoint(R.Left, R.Top);
     m_date->ReInit();
     m_date->Done = false;
     Connect(m_date, href);
     m_date->SetKind(cls == "DATE" ? dtkDate : dtkTime);
     // At least as wide as the picker needs to show its whole value and button.
-    m_date->SetBounds(p.X, p.Y - 2, std::max({64, rw, m_date->sizeHint().width()}), m_date->sizeHint().height());
+    const int least = std::max(64, m_date->sizeHint().width());
+    const auto [p, w] = Placed(cls, R, TPoint(R.Left, R.Top - 2), std::max(least, rw), least);
+    m_date->SetBounds(p.X, p.Y, w, m_date->sizeHint().height());
     m_date->show();
     if (!PrepareParam(href, value)) return;
     TDateTime v = 0;
@@ -235,10 +249,10 @@ void TParamEditCycle::StartParamEdit(const std::string& href, const TRect& rect)
     m_date->setFocus(Qt::OtherFocusReason);
   } else if (cls == "SPIN") {
     m_host->HostSetEditing(true);
-    const TPoint p = ScreenPoint(R.Left, R.Top);
     m_spin->Done = false;
     Connect(m_spin, href);
-    m_spin->SetBounds(p.X, p.Y - 2, std::max(16, rw) + 24, m_spin->sizeHint().height());
+    const auto [p, w] = Placed(cls, R, TPoint(R.Left, R.Top - 2), std::max(16, rw) + 24, 16);
+    m_spin->SetBounds(p.X, p.Y, w, m_spin->sizeHint().height());
     m_spin->show();
     if (!PrepareParam(href, value)) return;
     m_spin->SetText(value);
@@ -249,7 +263,7 @@ void TParamEditCycle::StartParamEdit(const std::string& href, const TRect& rect)
   } else if (cls == "EDIT" || cls == "MASK") {
     m_host->HostSetEditing(true);
     const bool mask = cls == "MASK";
-    const TPoint p = ScreenPoint(R.Left + (mask ? 2 : 0), R.Top);
+    const auto [p, w] = Placed(cls, R, TPoint(R.Left + (mask ? 2 : 0), R.Top - 2), std::max(16, rw) + 16, 16);
     TEdit* box = mask ? static_cast<TEdit*>(m_mask) : static_cast<TEdit*>(m_edit);
     if (mask) {
       m_mask->Done = false;
@@ -260,7 +274,7 @@ void TParamEditCycle::StartParamEdit(const std::string& href, const TRect& rect)
       m_edit->Done = false;
       Connect(m_edit, href);
     }
-    box->SetBounds(p.X, p.Y - 2, std::max(16, rw) + 16, box->sizeHint().height());
+    box->SetBounds(p.X, p.Y, w, box->sizeHint().height());
     box->show();
     if (!PrepareParam(href, value)) return;
     if (mask) {
@@ -277,7 +291,12 @@ void TParamEditCycle::StartParamEdit(const std::string& href, const TRect& rect)
     m_host->HostSetEditing(true);
     if (!PrepareParam(href, value)) return;
     const auto alive = m_life.Watch();
-    StartParamDir(href, value, R);
+    TPoint at(R.Left, R.Bottom);
+    int width = rw;
+    m_host->HostPlaceEditor(cls, R, at, width, rw);
+    TRect D = R;
+    OffsetRect(D, at.X - R.Left, at.Y - R.Bottom);
+    StartParamDir(href, value, D);
     if (!alive.expired()) m_host->HostSetEditing(false);
   } else if (cls == "QUERY") {
     if (!PrepareParam(href, value)) return;
@@ -287,9 +306,9 @@ void TParamEditCycle::StartParamEdit(const std::string& href, const TRect& rect)
   } else if (cls == "CUSTOM") {
     if (!PrepareParam(href, value)) return;
     m_host->HostSetEditing(true);
-    const TPoint p = ScreenPoint(R.Left, R.Top);
+    const auto [p, w] = Placed(cls, R, TPoint(R.Left, R.Top), rw, rw);
     const auto alive = m_life.Watch();
-    m_host->HostParamCustomEdit(href, value, props, TRect(p.X, p.Y, p.X + R.Width(), p.Y + R.Height()));
+    m_host->HostParamCustomEdit(href, value, props, TRect(p.X, p.Y, p.X + w, p.Y + R.Height()));
     if (alive.expired()) return;
     // The application's own editor has run; nothing of ours stays open.
     m_host->HostSetEditing(false);

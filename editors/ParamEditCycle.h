@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "editors/ParamEditors.h"
 #include "platform/Menus.h"
@@ -33,6 +34,15 @@ class TParamCycleHost {
   virtual void HostCommitParam(const std::string& href, const std::string& value) { HostSetParam(href, value); }
   // A chosen menu entry raises the changed event before it is written (else after).
   virtual bool HostChangedBeforeWrite() { return false; }
+  // A chosen folder is written as an editor's commit (HostCommitParam), not plainly.
+  virtual bool HostFolderCommits() { return false; }
+  // Where the editor of class cls opens for the anchor at rect (host widget
+  // coordinates): at and width come in as the standard placement (the editor's
+  // top-left and width, the menu's point, the list's or the custom editor's
+  // top-left, the folder dialog's anchor); minWidth is the narrowest the editor
+  // shows its value in. The default keeps the standard placement.
+  virtual void HostPlaceEditor(const std::string& /*cls*/, const TRect& /*rect*/, TPoint& /*at*/, int& /*width*/,
+                               int /*minWidth*/) {}
   virtual TRect HostParamRect(const std::string& href) = 0;
   // The position of href as the focus index counts parameters.
   virtual int HostParamIndex(const std::string& href) = 0;
@@ -110,6 +120,9 @@ class TParamEditCycle {
   bool PrepareChoice(const std::string& href, const std::string& props, bool menu, std::string& raw,
                      TStringList& list);
   TPoint ScreenPoint(int x, int y);
+  // The host's placement of cls's editor from the standard one (client
+  // coordinates): the top-left in screen coordinates and the width.
+  std::pair<TPoint, int> Placed(const std::string& cls, const TRect& rect, TPoint at, int width, int minWidth);
 
   TParamCycleHost* m_host;
   TPopupEdit* m_edit;

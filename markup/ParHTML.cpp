@@ -620,6 +620,18 @@ void Engine::AnchorEnd(const TRect& r, bool drawing) {
   }
 }
 
+}  // namespace
+
+// Every tag ApplyTag below acts on, by its name; a tag added there belongs
+// here too, and in the markup reference (docs/markup.md), which a test checks
+// against this list.
+std::vector<std::string> MarkupTagNames() {
+  return {"A", "B", "BLINK", "BODY", "BR", "CONTROL", "E", "FONT", "HI", "HR", "I", "IMG",
+          "IND", "LI", "P", "R", "S", "SHAD", "SUB", "SUP", "U", "UL", "Z"};
+}
+
+namespace {
+
 void Engine::ApplyTag(size_t pos, size_t end, const TRect& r, Pass pass) {
   const bool drawing = pass == Pass::Draw;
   const char* data = s.data();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/Classes.h"
 #include "platform/Graphics.h"
@@ -28,6 +29,9 @@ bool HTMLDrawEx(TCanvas* Canvas, const std::string& Markup, const TRect& Bounds,
                 TRect& ControlRect, std::string& ControlID, std::string& ControlValue, std::string& ControlType,
                 THTMLPictureCache* PictureCache, TPictureContainer* PictureContainer, HWND ThemeWindow,
                 int LineSpacing);
+
+// The names of the tags the engine acts on ("A", "B", "BLINK", ...), upper case.
+std::vector<std::string> MarkupTagNames();
 
 // Fills Rect with a gradient from FromColor to ToColor in Steps bands,
 // left to right when Horizontal, else top to bottom.

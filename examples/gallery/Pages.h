@@ -10,3 +10,5 @@
 using GalleryLog = std::function<void(const std::string& line)>;
 
 QWidget* MakeListBoxPage(TImageList* images, const GalleryLog& log);
+QWidget* MakeCheckListPage(TImageList* images, const GalleryLog& log);
+QWidget* MakeTreePage(TImageList* images, const GalleryLog& log);

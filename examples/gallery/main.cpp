@@ -89,6 +89,8 @@ class Gallery : public QMainWindow {
     left->addStretch(1);
     pages->addTab(labels, "Label");
     pages->addTab(MakeListBoxPage(&images_, [this](const std::string& line) { Log(line); }), "List box");
+    pages->addTab(MakeCheckListPage(&images_, [this](const std::string& line) { Log(line); }), "Check list");
+    pages->addTab(MakeTreePage(&images_, [this](const std::string& line) { Log(line); }), "Tree");
     columns->addWidget(pages, 3);
     auto* logBox = new QGroupBox("Events");
     auto* logLayout = new QVBoxLayout(logBox);

@@ -1,0 +1,43 @@
+// What assistive technology sees of the parameter controls: the control with
+// its plain text, a list's items, and each parameter as a child that tells
+// its value, hint, place and state and can be pressed to edit it.
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <string>
+
+class QWidget;
+
+// What the accessible objects ask a control. A control without items (the
+// label) answers ItemCount() -1 and is asked with item -1.
+class TParamAccessSource {
+ public:
+  virtual ~TParamAccessSource() = default;
+  virtual int ItemCount() { return -1; }
+  virtual QString ItemText(int /*item*/) { return {}; }
+  virtual QRect ItemRect(int /*item*/) { return {}; }  // control coordinates
+  virtual bool ItemSelected(int /*item*/) { return false; }
+  virtual bool ItemChecked(int /*item*/, bool& /*checkable*/) { return false; }
+  virtual int ParamCount(int item) = 0;
+  virtual std::string ParamHref(int item, int n) = 0;
+  // The parameter's value as stored, its class, props and hint.
+  virtual bool ParamInfo(int item, const std::string& href, std::string& value, std::string& cls,
+                         std::string& props, std::string& hint) = 0;
+  virtual QRect ParamRect(int item, int n) = 0;  // control coordinates
+  virtual bool ParamFocused(int item, int n) = 0;
+  virtual bool ParamHovered(int item, int n) = 0;
+  // Opens the parameter's editor, as a click on it does.
+  virtual void PressParam(int item, int n) = 0;
+};
+
+// Registers the controls' accessible objects with Qt (once; the controls call it).
+void InstallParamAccessibility();
+
+// The controls tell of changes: the keyboard focus moved to parameter n of
+// item (-1: none), or a parameter got a new value.
+void ParamAccessibleFocusMoved(QWidget* control, int item, int n);
+void ParamAccessibleValueChanged(QWidget* control, int item, const std::string& href);
+
+// The text of markup as a reader hears it: tags gone, entities decoded.
+QString MarkupReadingText(const std::string& markup);

@@ -1,0 +1,617 @@
+#include "platform/TreeView.h"
+
+#include <QAbstractItemModel>
+#include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+// The model is a thin index over the nodes: an index's internal pointer is its
+// node, a node knows its position among its siblings, so index(), parent()
+// and rowCount() cost O(1) and the model stores nothing of its own.
+class TTreeModel : public QAbstractItemModel {
+ public:
+  explicit TTreeModel(TCustomTreeView* view) : m_view(view) {}
+
+  static TTreeNode* Node(const QModelIndex& i) { return static_cast<TTreeNode*>(i.internalPointer()); }
+  QModelIndex IndexOf(const TTreeNode* n) const {
+    return n ? createIndex(n->m_index, 0, const_cast<TTreeNode*>(n)) : QModelIndex();
+  }
+  const std::vector<TTreeNode*>& Children(const QModelIndex& parent) const {
+    return parent.isValid() ? Node(parent)->m_children : m_view->Items()->m_roots;
+  }
+
+  QModelIndex index(int row, int column, const QModelIndex& parent) const override {
+    const auto& kids = Children(parent);
+    if (column != 0 || row < 0 || row >= static_cast<int>(kids.size())) return QModelIndex();
+    return createIndex(row, 0, kids[static_cast<size_t>(row)]);
+  }
+  QModelIndex parent(const QModelIndex& child) const override {
+    return child.isValid() ? IndexOf(Node(child)->m_parent) : QModelIndex();
+  }
+  int rowCount(const QModelIndex& parent) const override { return static_cast<int>(Children(parent).size()); }
+  int columnCount(const QModelIndex&) const override { return 1; }
+  bool hasChildren(const QModelIndex& parent) const override { return !Children(parent).empty(); }
+  QVariant data(const QModelIndex& i, int role) const override {
+    if (!i.isValid()) return QVariant();
+    if (role == Qt::DisplayRole || role == Qt::EditRole ||
+        (role == Qt::ToolTipRole && m_view->ToolTips()))
+      return QString::fromStdString(m_view->CaptionOf(Node(i)));
+    return QVariant();
+  }
+  bool setData(const QModelIndex& i, const QVariant& value, int role) override {
+    if (!i.isValid() || role != Qt::EditRole) return false;
+    Node(i)->SetText(value.toString().toStdString());
+    return true;
+  }
+  Qt::ItemFlags flags(const QModelIndex& i) const override {
+    if (!i.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (!m_view->ReadOnly()) f |= Qt::ItemIsEditable;
+    return f;
+  }
+
+  using QAbstractItemModel::beginInsertRows;
+  using QAbstractItemModel::beginRemoveRows;
+  using QAbstractItemModel::beginResetModel;
+  using QAbstractItemModel::dataChanged;
+  using QAbstractItemModel::endInsertRows;
+  using QAbstractItemModel::endRemoveRows;
+  using QAbstractItemModel::endResetModel;
+
+ private:
+  TCustomTreeView* m_view;
+};
+
+// Paints a row: the native item with the colours the view asks for, then the
+// view's own painting over it.
+class TTreeDelegate : public QStyledItemDelegate {
+ public:
+  explicit TTreeDelegate(TCustomTreeView* view) : QStyledItemDelegate(view), m_view(view) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    TTreeNode* node = TTreeModel::Node(index);
+    TCustomDrawState state = 0;
+    if (option.state & QStyle::State_Selected) state |= cdsSelected;
+    if (option.state & QStyle::State_HasFocus) state |= cdsFocused;
+    if (option.state & QStyle::State_MouseOver) state |= cdsHot;
+    TColor text = clNone, back = clNone;
+    m_view->ItemPrePaint(node, state, text, back);
+    QStyleOptionViewItem opt = option;
+    // A caption drawn in its own background colour is not drawn at all.
+    m_hideText = text != clNone && text == back;
+    if (text != clNone) {
+      const QColor c = ToQColor(text);
+      for (auto role : {QPalette::Text, QPalette::HighlightedText, QPalette::WindowText})
+        opt.palette.setColor(role, c);
+    }
+    if (back != clNone) {
+      const QColor c = ToQColor(back);
+      for (auto role : {QPalette::Highlight, QPalette::Base, QPalette::Window}) opt.palette.setColor(role, c);
+    }
+    QStyledItemDelegate::paint(painter, opt, index);
+    if (!m_view->WantsItemPostPaint()) return;
+    TCanvas canvas(painter);
+    const QRect r = option.rect;
+    m_view->ItemPostPaint(node, &canvas, TRect(0, r.top(), m_view->ClientWidth(), r.bottom() + 1), state);
+  }
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (m_hideText) option->text.clear();
+  }
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    // Rows are uniform; the width is that of the plain caption, as the
+    // horizontal scroll range counts it.
+    const QString caption = QString::fromStdString(m_view->CaptionOf(TTreeModel::Node(index)));
+    return QSize(option.fontMetrics.horizontalAdvance(caption) + 6, m_view->ItemHeight());
+  }
+
+ private:
+  TCustomTreeView* m_view;
+  mutable bool m_hideText = false;
+};
+
+// -------------------------------------------------------------------- nodes
+
+TTreeNode::~TTreeNode() {
+  for (TTreeNode* c : m_children) delete c;
+}
+
+TCustomTreeView* TTreeNode::TreeView() const { return m_owner->Owner(); }
+
+void TTreeNode::SetText(const std::string& v) {
+  if (v == m_text) return;
+  m_text = v;
+  TCustomTreeView* view = TreeView();
+  const QModelIndex i = view->IndexOf(this);
+  view->m_model->dataChanged(i, i);
+  view->NodeTextChanged(this);
+}
+
+int TTreeNode::Level() const {
+  int n = 0;
+  for (const TTreeNode* p = m_parent; p; p = p->m_parent) ++n;
+  return n;
+}
+
+namespace {
+int SubtreeSize(const TTreeNode* n) {
+  int size = 1;
+  for (int i = 0; i < n->Count(); ++i) size += SubtreeSize(n->Item(i));
+  return size;
+}
+}  // namespace
+
+int TTreeNode::AbsoluteIndex() const {
+  // The subtrees of the earlier siblings, then the parent, up to the top.
+  int n = 0;
+  for (const TTreeNode* node = this; node; node = node->m_parent) {
+    for (TTreeNode* s = node->GetPrevSibling(); s; s = s->GetPrevSibling()) n += SubtreeSize(s);
+    if (node->m_parent) ++n;
+  }
+  return n;
+}
+
+TTreeNode* TTreeNode::GetNextSibling() const {
+  const auto& sibs = m_parent ? m_parent->m_children : m_owner->m_roots;
+  return m_index + 1 < static_cast<int>(sibs.size()) ? sibs[static_cast<size_t>(m_index + 1)] : nullptr;
+}
+
+TTreeNode* TTreeNode::GetPrevSibling() const {
+  const auto& sibs = m_parent ? m_parent->m_children : m_owner->m_roots;
+  return m_index > 0 ? sibs[static_cast<size_t>(m_index - 1)] : nullptr;
+}
+
+TTreeNode* TTreeNode::GetNext() const {
+  if (!m_children.empty()) return m_children.front();
+  for (const TTreeNode* n = this; n; n = n->m_parent)
+    if (TTreeNode* s = n->GetNextSibling()) return s;
+  return nullptr;
+}
+
+TTreeNode* TTreeNode::GetPrev() const {
+  TTreeNode* p = GetPrevSibling();
+  if (!p) return m_parent;
+  while (p->HasChildren()) p = p->GetLastChild();
+  return p;
+}
+
+bool TTreeNode::IsVisible() const {
+  for (const TTreeNode* p = m_parent; p; p = p->m_parent)
+    if (!p->m_expanded) return false;
+  return true;
+}
+
+void TTreeNode::SetExpanded(bool v) {
+  if (v == m_expanded) return;
+  TCustomTreeView* view = TreeView();
+  if (v ? !view->CanExpand(this) : !view->CanCollapse(this)) return;
+  m_expanded = v;
+  view->m_syncing = true;
+  view->setExpanded(view->IndexOf(this), v);
+  view->m_syncing = false;
+  if (v)
+    view->Expand(this);
+  else
+    view->Collapse(this);
+}
+
+void TTreeNode::Expand(bool Recurse) {
+  SetExpanded(true);
+  if (Recurse)
+    for (TTreeNode* c : m_children) c->Expand(true);
+}
+
+void TTreeNode::Collapse(bool Recurse) {
+  SetExpanded(false);
+  if (Recurse)
+    for (TTreeNode* c : m_children) c->Collapse(true);
+}
+
+bool TTreeNode::Selected() const { return TreeView()->Selected() == this; }
+
+void TTreeNode::SetSelected(bool v) {
+  TCustomTreeView* view = TreeView();
+  if (v)
+    view->SetSelected(this);
+  else if (Selected())
+    view->SetSelected(nullptr);
+}
+
+bool TTreeNode::Focused() const { return Selected() && TreeView()->hasFocus(); }
+
+void TTreeNode::MakeVisible() {
+  for (TTreeNode* p = m_parent; p; p = p->m_parent) p->SetExpanded(true);
+  TreeView()->scrollTo(TreeView()->IndexOf(this));
+}
+
+TRect TTreeNode::DisplayRect(bool TextOnly) const {
+  TCustomTreeView* view = TreeView();
+  const QRect r = view->visualRect(view->IndexOf(this));
+  if (!r.isValid() || !IsVisible()) return TRect();
+  if (!TextOnly) return TRect(0, r.top(), view->ClientWidth(), r.bottom() + 1);
+  const int w = view->fontMetrics().horizontalAdvance(QString::fromStdString(view->CaptionOf(this)));
+  return TRect(r.left(), r.top(), r.left() + w + 4, r.bottom() + 1);
+}
+
+void TTreeNode::Delete() { m_owner->Delete(this); }
+
+// -------------------------------------------------------------------- nodes
+
+TTreeNodes::TTreeNodes(TCustomTreeView* owner) : m_owner(owner) {}
+
+TTreeNodes::~TTreeNodes() {
+  for (TTreeNode* n : m_roots) delete n;
+}
+
+TTreeNode* TTreeNodes::Item(int Index) const {
+  if (Index < 0 || Index >= m_count) return nullptr;
+  TTreeNode* n = GetFirstNode();
+  for (int i = 0; i < Index && n; ++i) n = n->GetNext();
+  return n;
+}
+
+TTreeNode* TTreeNodes::InsertAt(TTreeNode* parent, int row, const std::string& s) {
+  auto& sibs = SiblingsOf(parent);
+  auto* node = new TTreeNode(this);
+  node->m_parent = parent;
+  node->m_text = s;
+  node->m_index = row;
+  TTreeModel* model = m_owner->m_model.get();
+  const bool single = !Batch();
+  if (single) model->beginInsertRows(model->IndexOf(parent), row, row);
+  sibs.insert(sibs.begin() + row, node);
+  for (size_t i = static_cast<size_t>(row) + 1; i < sibs.size(); ++i) sibs[i]->m_index = static_cast<int>(i);
+  ++m_count;
+  if (single) model->endInsertRows();
+  return node;
+}
+
+TTreeNode* TTreeNodes::Add(TTreeNode* Sibling, const std::string& S) {
+  TTreeNode* parent = Sibling ? Sibling->m_parent : nullptr;
+  return InsertAt(parent, static_cast<int>(SiblingsOf(parent).size()), S);
+}
+
+TTreeNode* TTreeNodes::AddFirst(TTreeNode* Sibling, const std::string& S) {
+  return InsertAt(Sibling ? Sibling->m_parent : nullptr, 0, S);
+}
+
+TTreeNode* TTreeNodes::AddChild(TTreeNode* Parent, const std::string& S) {
+  return InsertAt(Parent, static_cast<int>(SiblingsOf(Parent).size()), S);
+}
+
+TTreeNode* TTreeNodes::AddChildFirst(TTreeNode* Parent, const std::string& S) { return InsertAt(Parent, 0, S); }
+
+TTreeNode* TTreeNodes::Insert(TTreeNode* Sibling, const std::string& S) {
+  if (!Sibling) return InsertAt(nullptr, m_roots.empty() ? 0 : static_cast<int>(m_roots.size()) - 1, S);
+  return InsertAt(Sibling->m_parent, Sibling->m_index, S);
+}
+
+bool TTreeNodes::Batch() {
+  // Inside an update the view hears of all edits at once, as a reset at the
+  // end: a tree built or rebuilt in one update costs no per-node signals.
+  if (m_updateCount == 0) return false;
+  if (!m_batching) {
+    m_batching = true;
+    m_batchSelected = m_owner->Selected();
+    m_owner->m_model->beginResetModel();
+  }
+  return true;
+}
+
+void TTreeNodes::Announce(TTreeNode* node) {
+  if (node == m_batchSelected) m_batchSelected = nullptr;
+  for (TTreeNode* c : node->m_children) Announce(c);
+  m_owner->Delete(node);
+}
+
+void TTreeNodes::Delete(TTreeNode* Node) {
+  if (!Node) return;
+  Announce(Node);
+  const int n = SubtreeSize(Node);
+  TTreeModel* model = m_owner->m_model.get();
+  auto& sibs = SiblingsOf(Node->m_parent);
+  const int row = Node->m_index;
+  const bool single = !Batch();
+  if (single) model->beginRemoveRows(model->IndexOf(Node->m_parent), row, row);
+  sibs.erase(sibs.begin() + row);
+  for (size_t i = static_cast<size_t>(row); i < sibs.size(); ++i) sibs[i]->m_index = static_cast<int>(i);
+  m_count -= n;
+  if (single) model->endRemoveRows();
+  if (Node->m_parent && Node->m_parent->m_children.empty()) Node->m_parent->m_expanded = false;
+  delete Node;
+}
+
+void TTreeNodes::Clear() {
+  if (m_roots.empty()) return;
+  for (TTreeNode* n : m_roots) Announce(n);
+  TTreeModel* model = m_owner->m_model.get();
+  const bool single = !Batch();
+  if (single) model->beginResetModel();
+  std::vector<TTreeNode*> roots;
+  roots.swap(m_roots);
+  m_count = 0;
+  if (single) model->endResetModel();
+  for (TTreeNode* n : roots) delete n;
+}
+
+void TTreeNodes::BeginUpdate() {
+  if (m_updateCount++ == 0) m_owner->UpdateBegun();
+}
+
+void TTreeNodes::EndUpdate() {
+  if (m_updateCount <= 0) return;
+  if (--m_updateCount > 0) return;
+  if (m_batching) {
+    m_batching = false;
+    m_owner->m_model->endResetModel();
+    // The view starts afresh: expanded nodes and the selection come back.
+    m_owner->m_syncing = true;
+    for (TTreeNode* n = GetFirstNode(); n; n = n->GetNext())
+      if (n->m_expanded) m_owner->setExpanded(m_owner->IndexOf(n), true);
+    m_owner->m_syncing = false;
+    if (m_batchSelected) m_owner->setCurrentIndex(m_owner->IndexOf(m_batchSelected));
+    m_batchSelected = nullptr;
+  }
+  m_owner->UpdateEnded();
+}
+
+// ---------------------------------------------------------------------- view
+
+TCustomTreeView::TCustomTreeView(TComponent* AOwner, QWidget* parent)
+    : TControlT<QTreeView>(AOwner, parent), m_model(std::make_unique<TTreeModel>(this)) {
+  setModel(m_model.get());
+  setItemDelegate(new TTreeDelegate(this));
+  setHeaderHidden(true);
+  setUniformRowHeights(true);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+  header()->setStretchLastSection(false);
+  header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  setIndentation(19);
+  setFocusPolicy(Qt::StrongFocus);
+  viewport()->setMouseTracking(true);
+  connect(this, &QTreeView::expanded, this, [this](const QModelIndex& i) { ExpandedByView(i, true); });
+  connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& i) { ExpandedByView(i, false); });
+  SetColor(clWindow);
+  ApplyDecorations();
+  resize(121, 97);
+}
+
+TCustomTreeView::~TCustomTreeView() {
+  // The view lets go of the model before the nodes go.
+  setModel(nullptr);
+}
+
+QModelIndex TCustomTreeView::IndexOf(const TTreeNode* Node) const { return m_model->IndexOf(Node); }
+
+TTreeNode* TCustomTreeView::NodeOf(const QModelIndex& index) const {
+  return index.isValid() ? TTreeModel::Node(index) : nullptr;
+}
+
+TTreeNode* TCustomTreeView::Selected() const { return NodeOf(currentIndex()); }
+
+void TCustomTreeView::SetSelected(TTreeNode* Node) {
+  if (!Node) {
+    setCurrentIndex(QModelIndex());
+    return;
+  }
+  for (TTreeNode* p = Node->Parent(); p; p = p->Parent()) p->SetExpanded(true);
+  const QModelIndex i = IndexOf(Node);
+  setCurrentIndex(i);
+  scrollTo(i);
+}
+
+TTreeNode* TCustomTreeView::TopItem() const { return NodeOf(indexAt(QPoint(1, 1))); }
+
+void TCustomTreeView::SetItemHeight(int v) {
+  if (v == m_itemHeight || v <= 0) return;
+  m_itemHeight = v;
+  doItemsLayout();
+}
+
+void TCustomTreeView::SetShowButtons(bool v) {
+  m_showButtons = v;
+  ApplyDecorations();
+}
+
+void TCustomTreeView::SetShowLines(bool v) {
+  m_showLines = v;
+  ApplyDecorations();
+}
+
+void TCustomTreeView::ApplyDecorations() {
+  setAnimated(false);
+  viewport()->update();
+}
+
+void TCustomTreeView::drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const {
+  // The classic look: dotted connectors and boxed plus and minus buttons.
+  TTreeNode* node = NodeOf(index);
+  if (!node) return;
+  painter->save();
+  painter->fillRect(rect, palette().color(QPalette::Base));
+  const int ind = indentation();
+  const int cy = rect.top() + rect.height() / 2;
+  // The column of a node of level L starts at (L + root) * indent from the row's left.
+  const int root = rootIsDecorated() ? 1 : 0;
+  auto columnMid = [&](int level) { return rect.right() + 1 - (node->Level() - level + 1) * ind + ind / 2; };
+  if (m_showLines) {
+    QPen pen(QColor(128, 128, 128), 1, Qt::DotLine);
+    painter->setPen(pen);
+    if (node->Parent() || root) {
+      const int x = columnMid(node->Level());
+      painter->drawLine(x, cy, rect.right(), cy);
+      const bool first = !node->Parent() && node->Index() == 0;
+      painter->drawLine(x, first ? cy : rect.top(), x, node->GetNextSibling() ? rect.bottom() : cy);
+    }
+    for (const TTreeNode* a = node->Parent(); a; a = a->Parent()) {
+      if (!a->GetNextSibling() || (!a->Parent() && !root)) continue;
+      const int x = columnMid(a->Level());
+      painter->drawLine(x, rect.top(), x, rect.bottom());
+    }
+  }
+  if (m_showButtons && node->HasChildren() && (node->Parent() || root)) {
+    const int x = columnMid(node->Level());
+    const QRect box(x - 4, cy - 4, 8, 8);
+    painter->setPen(QColor(128, 128, 128));
+    painter->setBrush(palette().color(QPalette::Base));
+    painter->drawRect(box);
+    painter->setPen(palette().color(QPalette::Text));
+    painter->drawLine(box.left() + 2, cy, box.right() - 2, cy);
+    if (!node->Expanded()) painter->drawLine(x, box.top() + 2, x, box.bottom() - 2);
+  }
+  painter->restore();
+}
+
+void TCustomTreeView::SetReadOnly(bool v) {
+  m_readOnly = v;
+  setEditTriggers(v ? QAbstractItemView::NoEditTriggers
+                    : QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+}
+
+int TCustomTreeView::HorzScrollPos() const { return horizontalScrollBar()->value(); }
+
+void TCustomTreeView::SetHorzScrollPos(int v) { horizontalScrollBar()->setValue(v); }
+
+void TCustomTreeView::FullExpand() {
+  // Each node is asked and told; the view lays the tree out once.
+  std::vector<TTreeNode*> expanded;
+  for (TTreeNode* n = m_nodes.GetFirstNode(); n; n = n->GetNext())
+    if (n->HasChildren() && !n->m_expanded && CanExpand(n)) expanded.push_back(n);
+  if (expanded.empty()) return;
+  for (TTreeNode* n : expanded) n->m_expanded = true;
+  m_syncing = true;
+  bool all = true;
+  for (TTreeNode* n = m_nodes.GetFirstNode(); n && all; n = n->GetNext()) all = !n->HasChildren() || n->m_expanded;
+  if (all)
+    expandAll();
+  else
+    for (TTreeNode* n : expanded) setExpanded(IndexOf(n), true);
+  m_syncing = false;
+  for (TTreeNode* n : expanded) Expand(n);
+}
+
+void TCustomTreeView::FullCollapse() {
+  m_nodes.BeginUpdate();
+  for (TTreeNode* n = m_nodes.GetFirstNode(); n; n = n->GetNext())
+    if (n->HasChildren()) n->SetExpanded(false);
+  m_nodes.EndUpdate();
+}
+
+TTreeNode* TCustomTreeView::GetNodeAt(int X, int Y) const {
+  const QModelIndex i = indexAt(QPoint(X, Y));
+  if (!i.isValid()) return nullptr;
+  // On the row: from the indentation edge on, as the native hit test counts it.
+  return NodeOf(i);
+}
+
+TRect TCustomTreeView::ClientRect() const { return TRect(0, 0, ClientWidth(), ClientHeight()); }
+int TCustomTreeView::ClientWidth() const { return viewport()->width(); }
+int TCustomTreeView::ClientHeight() const { return viewport()->height(); }
+
+TPoint TCustomTreeView::ClientToScreen(TPoint p) const {
+  const QPoint g = viewport()->mapToGlobal(QPoint(p.X, p.Y));
+  return TPoint(g.x(), g.y());
+}
+
+TPoint TCustomTreeView::ScreenToClient(TPoint p) const {
+  const QPoint l = viewport()->mapFromGlobal(QPoint(p.X, p.Y));
+  return TPoint(l.x(), l.y());
+}
+
+void TCustomTreeView::Invalidate() { viewport()->update(); }
+
+void TCustomTreeView::InvalidateRect(const TRect& r, bool) {
+  viewport()->update(QRect(r.Left, r.Top, r.Width(), r.Height()));
+}
+
+void TCustomTreeView::Repaint() { viewport()->repaint(); }
+
+bool TCustomTreeView::CanExpand(TTreeNode* Node) {
+  bool allow = true;
+  if (OnExpanding) OnExpanding(this, Node, allow);
+  return allow;
+}
+
+void TCustomTreeView::Expand(TTreeNode* Node) {
+  if (OnExpanded) OnExpanded(this, Node);
+}
+
+bool TCustomTreeView::CanCollapse(TTreeNode* Node) {
+  bool allow = true;
+  if (OnCollapsing) OnCollapsing(this, Node, allow);
+  return allow;
+}
+
+void TCustomTreeView::Collapse(TTreeNode* Node) {
+  if (OnCollapsed) OnCollapsed(this, Node);
+}
+
+void TCustomTreeView::Change(TTreeNode* Node) {
+  if (OnChange) OnChange(this, Node);
+}
+
+void TCustomTreeView::Delete(TTreeNode* Node) {
+  if (OnDeletion) OnDeletion(this, Node);
+}
+
+void TCustomTreeView::ExpandedByView(const QModelIndex& index, bool expanded) {
+  // The view expanded or collapsed a node by a click or a key: the node
+  // follows, unless the application's handler vetoes it.
+  if (m_syncing) return;
+  TTreeNode* node = NodeOf(index);
+  if (!node || node->m_expanded == expanded) return;
+  if (expanded ? !CanExpand(node) : !CanCollapse(node)) {
+    m_syncing = true;
+    setExpanded(index, !expanded);
+    m_syncing = false;
+    return;
+  }
+  node->m_expanded = expanded;
+  if (expanded)
+    Expand(node);
+  else
+    Collapse(node);
+}
+
+void TCustomTreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QTreeView::currentChanged(current, previous);
+  if (current != previous) Change(NodeOf(current));
+}
+
+void TCustomTreeView::scrollContentsBy(int dx, int dy) {
+  QTreeView::scrollContentsBy(dx, dy);
+  const int pos = HorzScrollPos();
+  if (pos != m_lastHorz) {
+    const int old = m_lastHorz;
+    m_lastHorz = pos;
+    HorzScrolled(old);
+  }
+}
+
+bool TCustomTreeView::viewportEvent(QEvent* e) {
+  // Our hints, when the control shows any; else the view's tool tips.
+  if (e->type() == QEvent::ToolTip && ShowHint()) return TControlT<QTreeView>::event(e);
+  return TControlT<QTreeView>::viewportEvent(e);
+}
+
+void TCustomTreeView::FontChanged() {
+  TControlT<QTreeView>::FontChanged();
+  doItemsLayout();
+}
+
+void TCustomTreeView::ColorChanged() {
+  QPalette p = palette();
+  p.setColor(QPalette::Base, ToQColor(Color()));
+  setPalette(p);
+}
+
+void TCustomTreeView::UpdateBegun() { setUpdatesEnabled(false); }
+
+void TCustomTreeView::UpdateEnded() {
+  setUpdatesEnabled(true);
+  viewport()->update();
+}

@@ -1,0 +1,170 @@
+#include <QApplication>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "platform/TreeView.h"
+
+namespace {
+
+class Tree : public ::testing::Test {
+ protected:
+  QWidget window;
+  TCustomTreeView* tree = nullptr;
+  std::vector<std::string> events;
+
+  void SetUp() override {
+    window.setGeometry(100, 100, 500, 400);
+    tree = new TCustomTreeView(nullptr, &window);
+    tree->SetBounds(10, 10, 300, 300);
+    tree->Font()->SetName("DejaVu Sans");
+    tree->Font()->SetSize(10);
+    auto log = [this](const char* what) {
+      return [this, what](TObject*, TTreeNode* n) { events.push_back(std::string(what) + " " + n->Text()); };
+    };
+    tree->OnExpanded = log("expanded");
+    tree->OnCollapsed = log("collapsed");
+    tree->OnDeletion = log("deleted");
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    QCoreApplication::processEvents();
+  }
+  void TearDown() override { delete tree; }
+  // a, a/a1, a/a2, a/a2/x, b
+  void Build() {
+    TTreeNodes* n = tree->Items();
+    TTreeNode* a = n->Add(nullptr, "a");
+    n->AddChild(a, "a1");
+    TTreeNode* a2 = n->AddChild(a, "a2");
+    n->AddChild(a2, "x");
+    n->Add(a, "b");
+  }
+  std::string Order() {
+    std::string s;
+    for (TTreeNode* n = tree->Items()->GetFirstNode(); n; n = n->GetNext())
+      s += n->Text() + ":" + std::to_string(n->Level()) + ":" + std::to_string(n->AbsoluteIndex()) + " ";
+    return s;
+  }
+};
+
+}  // namespace
+
+TEST_F(Tree, NodesKeepDepthFirstOrderThroughEdits) {
+  Build();
+  EXPECT_EQ(Order(), "a:0:0 a1:1:1 a2:1:2 x:2:3 b:0:4 ");
+  EXPECT_EQ(tree->Items()->Count(), 5);
+  TTreeNodes* n = tree->Items();
+  n->Insert(n->Item(2), "i");
+  n->AddChildFirst(n->Item(0), "f");
+  EXPECT_EQ(Order(), "a:0:0 f:1:1 a1:1:2 i:1:3 a2:1:4 x:2:5 b:0:6 ");
+  EXPECT_EQ(n->Item(5)->Parent()->Text(), "a2");
+  EXPECT_EQ(n->Item(4)->Index(), 3);
+  n->Delete(n->Item(4));
+  EXPECT_EQ(Order(), "a:0:0 f:1:1 a1:1:2 i:1:3 b:0:4 ");
+  EXPECT_EQ(n->Count(), 5);
+  // Children are announced before their parent, while still in the tree.
+  EXPECT_EQ(events, (std::vector<std::string>{"deleted x", "deleted a2"}));
+  events.clear();
+  n->Clear();
+  EXPECT_EQ(n->Count(), 0);
+  EXPECT_EQ(n->GetFirstNode(), nullptr);
+  EXPECT_EQ(events.size(), 5u);
+}
+
+TEST_F(Tree, ExpandingFollowsTheViewAndCanBeVetoed) {
+  Build();
+  TTreeNode* a = tree->Items()->Item(0);
+  a->Expand(false);
+  EXPECT_TRUE(tree->isExpanded(tree->IndexOf(a)));
+  tree->OnExpanding = [](TObject*, TTreeNode* n, bool& allow) { allow = n->Text() != "a2"; };
+  TTreeNode* a2 = tree->Items()->Item(2);
+  a2->SetExpanded(true);
+  EXPECT_FALSE(a2->Expanded());
+  // The keyboard: Right on a collapsed node expands it through the view.
+  tree->SetFocus();
+  tree->SetSelected(a2);
+  QTest::keyClick(tree, Qt::Key_Right);
+  EXPECT_FALSE(a2->Expanded());
+  EXPECT_FALSE(tree->isExpanded(tree->IndexOf(a2)));
+  tree->OnExpanding = nullptr;
+  QTest::keyClick(tree, Qt::Key_Right);
+  EXPECT_TRUE(a2->Expanded());
+  QTest::keyClick(tree, Qt::Key_Left);
+  EXPECT_FALSE(a2->Expanded());
+  EXPECT_EQ(events, (std::vector<std::string>{"expanded a", "expanded a2", "collapsed a2"}));
+}
+
+TEST_F(Tree, SelectingExpandsAncestorsAndKeysNavigate) {
+  Build();
+  TTreeNode* x = tree->Items()->Item(3);
+  tree->SetSelected(x);
+  EXPECT_TRUE(x->IsVisible());
+  EXPECT_TRUE(x->Selected());
+  tree->SetFocus();
+  QTest::keyClick(tree, Qt::Key_Down);
+  EXPECT_EQ(tree->Selected()->Text(), "b");
+  QTest::keyClick(tree, Qt::Key_Up);
+  EXPECT_EQ(tree->Selected()->Text(), "x");
+  QTest::keyClick(tree, Qt::Key_Home);
+  EXPECT_EQ(tree->Selected()->Text(), "a");
+}
+
+TEST_F(Tree, RowsAreUniformAndIndentedByLevel) {
+  Build();
+  tree->FullExpand();
+  struct Row {
+    bool showRoot;
+    int itemHeight;
+  };
+  for (const Row& row : {Row{true, 16}, Row{false, 16}, Row{true, 23}, Row{false, 30}}) {
+    SCOPED_TRACE(std::to_string(row.showRoot) + " " + std::to_string(row.itemHeight));
+    tree->SetShowRoot(row.showRoot);
+    tree->SetItemHeight(row.itemHeight);
+    EXPECT_EQ(tree->ItemHeight(), row.itemHeight);
+    for (int i = 0; i < tree->Items()->Count(); ++i) {
+      TTreeNode* n = tree->Items()->Item(i);
+      const TRect r = n->DisplayRect(true);
+      EXPECT_EQ(r.Top, i * row.itemHeight);
+      EXPECT_EQ(r.Height(), row.itemHeight);
+      EXPECT_EQ(r.Left, (n->Level() + (row.showRoot ? 1 : 0)) * tree->Indent());
+      EXPECT_EQ(tree->GetNodeAt(r.Left + 1, r.Top + row.itemHeight / 2), n);
+      const TRect full = n->DisplayRect(false);
+      EXPECT_EQ(full.Left, 0);
+      EXPECT_EQ(full.Right, tree->ClientWidth());
+    }
+  }
+  EXPECT_EQ(tree->GetNodeAt(5, tree->ClientHeight() - 2), nullptr);
+  tree->Items()->Item(1)->Parent()->Collapse(false);
+  EXPECT_TRUE(tree->Items()->Item(3)->DisplayRect(true).IsEmpty());
+}
+
+TEST_F(Tree, HorizontalScrollMovesTheTextRectangle) {
+  TTreeNode* n = tree->Items()->Add(nullptr, std::string(200, 'w'));
+  QCoreApplication::processEvents();
+  const int left = n->DisplayRect(true).Left;
+  ASSERT_GT(tree->horizontalScrollBar()->maximum(), 40);
+  tree->SetHorzScrollPos(40);
+  EXPECT_EQ(tree->HorzScrollPos(), 40);
+  EXPECT_EQ(n->DisplayRect(true).Left, left - 40);
+}
+
+TEST_F(Tree, IncrementalSearchFindsTheCaption) {
+  Build();
+  tree->SetFocus();
+  tree->SetSelected(tree->Items()->Item(0));
+  QTest::keyClicks(tree, "b");
+  EXPECT_EQ(tree->Selected()->Text(), "b");
+}
+
+TEST_F(Tree, UpdatesSuspendPaintingUntilTheOutermostEnd) {
+  tree->Items()->BeginUpdate();
+  tree->Items()->BeginUpdate();
+  for (int i = 0; i < 50; ++i) tree->Items()->Add(nullptr, "n" + std::to_string(i));
+  tree->Items()->EndUpdate();
+  EXPECT_FALSE(tree->updatesEnabled());
+  tree->Items()->EndUpdate();
+  EXPECT_TRUE(tree->updatesEnabled());
+  tree->Items()->EndUpdate();  // unbalanced: nothing
+  EXPECT_EQ(tree->Items()->Count(), 50);
+}
