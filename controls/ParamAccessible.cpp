@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "controls/ParamLabel.h"
+#include "controls/ParamListBase.h"
 #include "markup/ParHTML.h"
 
 QString MarkupReadingText(const std::string& markup) {
@@ -54,8 +55,47 @@ class LabelSource : public TParamAccessSource {
   TParamLabel* m_label;
 };
 
+// A list: its items, each with its parameters.
+class ListSource : public TParamAccessSource {
+ public:
+  explicit ListSource(TParamListBase* list) : m_list(list) {}
+  int ItemCount() override { return m_list->Count(); }
+  QString ItemText(int item) override { return MarkupReadingText(m_list->Items()->Strings(item)); }
+  QRect ItemRect(int item) override {
+    const TRect r = m_list->ItemRect(item);
+    return QRect(r.Left, r.Top, r.Width(), r.Height());
+  }
+  bool ItemSelected(int item) override {
+    return m_list->MultiSelect() ? m_list->Selected(item) : m_list->ItemIndex() == item;
+  }
+  int ParamCount(int item) override { return m_list->GetParamItemRefCount(item); }
+  std::string ParamHref(int item, int n) override { return m_list->GetParamItemRefs(item, n); }
+  bool ParamInfo(int item, const std::string& href, std::string& value, std::string& cls, std::string& props,
+                 std::string& hint) override {
+    return m_list->GetParamInfo(item, href, value, cls, props, hint);
+  }
+  QRect ParamRect(int item, int n) override {
+    const TRect r = m_list->ItemParamRect(item, n);
+    return QRect(r.Left, r.Top, r.Width(), r.Height());
+  }
+  bool ParamFocused(int item, int n) override {
+    return m_list->hasFocus() && m_list->ItemIndex() == item && m_list->FocusIndex() == n;
+  }
+  bool ParamHovered(int item, int n) override {
+    return m_list->HoverItem() == item && m_list->HoverAnchorIndex() == n + 1;
+  }
+  void PressParam(int item, int n) override {
+    m_list->SetFocusIndex(n);
+    m_list->EditParam(item, m_list->GetParamItemRefs(item, n));
+  }
+
+ private:
+  TParamListBase* m_list;
+};
+
 std::unique_ptr<TParamAccessSource> SourceFor(QObject* object) {
   if (auto* label = dynamic_cast<TParamLabel*>(object)) return std::make_unique<LabelSource>(label);
+  if (auto* list = dynamic_cast<TParamListBase*>(object)) return std::make_unique<ListSource>(list);
   return nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCursor>
 
+#include "controls/ParamAccessible.h"
 #include "platform/Forms.h"
 
 namespace {
@@ -44,6 +45,7 @@ TParamListBase::TParamListBase(TComponent* AOwner, QWidget* parent) : TCustomLis
   setMouseTracking(true);
   viewport()->setMouseTracking(true);
   m_cycle = std::make_unique<TParamEditCycle>(static_cast<TParamCycleHost*>(this), this);
+  InstallParamAccessibility();
 }
 
 TParamListBase::~TParamListBase() {
@@ -218,6 +220,7 @@ void TParamListBase::SetItemParam(int Index, const std::string& href, const std:
   if (!GetHREFValue(markup, href, old)) return;
   SetHREFValue(markup, href, encoded);
   WriteItem(Index, markup);
+  ParamAccessibleValueChanged(this, Index, href);
 }
 
 std::string TParamListBase::GetParam(const std::string& href) {
@@ -421,6 +424,13 @@ std::string TParamListBase::IsParam(int X, int Y, bool GetFocus, int& Item, TRec
   ControlType = l.controlType;
   ControlValue = l.controlValue;
   return l.hit ? l.hitAnchor : std::string();
+}
+
+TRect TParamListBase::ItemParamRect(int Index, int n) {
+  if (Index < 0 || Index >= Count()) return TRect();
+  return RunEngine(Index, TextRect(Index, ItemRect(Index)), Pass::HitTest, 0, 0, n + 1, -1, true, true, m_paramColor,
+                   true)
+      .anchorRect;
 }
 
 TRect TParamListBase::GetParamRect(const std::string&) {
@@ -706,6 +716,7 @@ void TParamListBase::KeyDown(unsigned short& Key, TShiftState Shift) {
         m_focusIndex = m_focusIndex < m_anchorCount - 1 ? m_focusIndex + 1 : 0;
       Key = 0;
       InvalidateRect(r, true);
+      ParamAccessibleFocusMoved(this, index, m_focusIndex);
     }
   }
   const auto alive = QPointer<QWidget>(this);

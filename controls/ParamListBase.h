@@ -121,6 +121,8 @@ class TParamListBase : public TCustomListBox, protected TParamCycleHost {
   // ---- editing
   // The rectangle of the focused anchor of the selected item (href is not consulted).
   TRect GetParamRect(const std::string& href);
+  // The rectangle of anchor n (from 0) of item Index, whatever is selected.
+  TRect ItemParamRect(int Index, int n);
   // Selects item Index and edits href in it.
   void EditParam(int Index, const std::string& href);
   // The href under a client point ('' when none). With GetFocus, Item holds the

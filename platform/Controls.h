@@ -245,6 +245,7 @@ class TControlT : public QtBase, public TComponent {
       QtBase::paintEvent(e);
       return;
     }
+    const TPaletteScope colours(QWidget::palette());
     QPainter painter(this);
     TCanvas canvas(&painter);
     canvas.Font()->Assign(m_state.font);

@@ -501,6 +501,7 @@ TOwnerDrawState TCustomListBox::StateOf(int index) const {
 }
 
 void TCustomListBox::paintEvent(QPaintEvent* e) {
+  const TPaletteScope colours(palette());
   QPainter painter(viewport());
   TCanvas canvas(&painter);
   TCanvas* const saved = m_paintCanvas;

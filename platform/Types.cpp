@@ -50,6 +50,13 @@ const SystemColour kSystemColours[] = {
 
 }  // namespace
 
+namespace {
+thread_local const QPalette* t_palette = nullptr;
+}
+
+TPaletteScope::TPaletteScope(const QPalette& palette) : m_saved(t_palette) { t_palette = &palette; }
+TPaletteScope::~TPaletteScope() { t_palette = m_saved; }
+
 TColor ColorToRGB(TColor color) {
   if (color == clNone || color == clDefault) return clBlack;
   if (color >= 0) return color & 0xFFFFFF;
@@ -58,6 +65,7 @@ TColor ColorToRGB(TColor color) {
       index >= std::size(kSystemColours))
     return clBlack;
   const SystemColour& sc = kSystemColours[index];
+  if (t_palette) return FromQColor(t_palette->color(sc.group, sc.role));
   if (!qGuiApp) return sc.fallback;
   return FromQColor(QGuiApplication::palette().color(sc.group, sc.role));
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 class QColor;
+class QPalette;
 
 // A colour: 0x00BBGGRR for RGB values, 0xFF0000nn for system colour nn.
 using TColor = std::int32_t;
@@ -62,7 +63,22 @@ constexpr TColor clInfoBk = TColorFromUInt(0xFF000018);
 
 // Resolves system colours through the application palette; RGB values pass
 // unchanged. clNone and clDefault give black.
+// The RGB value of a colour; system colours come from the palette of the
+// control being painted (see TPaletteScope), else the application's.
 TColor ColorToRGB(TColor color);
+
+// While it lives, system colours are those of palette: a control paints
+// with its own palette, so a palette set on it, or a dark one, shows.
+class TPaletteScope {
+ public:
+  explicit TPaletteScope(const QPalette& palette);
+  ~TPaletteScope();
+  TPaletteScope(const TPaletteScope&) = delete;
+  TPaletteScope& operator=(const TPaletteScope&) = delete;
+
+ private:
+  const QPalette* m_saved;
+};
 // The Qt colour of a TColor (system colours resolved). clNone is transparent.
 QColor ToQColor(TColor color);
 TColor FromQColor(const QColor& color);

@@ -1,4 +1,5 @@
 #include <QAccessible>
+#include <QPalette>
 #include <QApplication>
 #include <QTest>
 #include <QtGui/private/qguiapplication_p.h>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/ParamLabel.h"
+#include "controls/ParamListbox.h"
 #include "platform/Forms.h"
 
 namespace {
@@ -124,4 +126,73 @@ TEST_F(Accessible, KeyboardFocusMovesAreAnnounced) {
   QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(label);
   EXPECT_TRUE(iface->child(2)->state().focused);
   EXPECT_FALSE(iface->child(0)->state().focused);
+}
+
+TEST_F(Accessible, AListShowsItsItemsWithTheirParameters) {
+  auto* list = new TParamListBox(nullptr, &window);
+  list->SetBounds(10, 80, 600, 110);
+  list->Font()->SetName("DejaVu Sans");
+  list->Font()->SetSize(10);
+  list->Items()->Add("plain text");
+  list->Items()->Add("Move mail from <a href=\"from\" class=\"EDIT\" hint=\"Sender\">anyone</a> to "
+                     "<a href=\"to\" class=\"LIST\" props=\"Archive|Trash\">Archive</a>");
+  list->SetItemIndex(1);
+  QCoreApplication::processEvents();
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(list);
+  ASSERT_NE(iface, nullptr);
+  EXPECT_EQ(iface->role(), QAccessible::List);
+  ASSERT_EQ(iface->childCount(), 2);
+  QAccessibleInterface* item = iface->child(1);
+  EXPECT_EQ(item->role(), QAccessible::ListItem);
+  EXPECT_EQ(item->text(QAccessible::Name), "Move mail from anyone to Archive");
+  EXPECT_TRUE(item->state().selected);
+  EXPECT_FALSE(iface->child(0)->state().selected);
+  EXPECT_EQ(iface->child(0)->childCount(), 0);
+  ASSERT_EQ(item->childCount(), 2);
+  QAccessibleInterface* from = item->child(0);
+  EXPECT_EQ(from->parent(), item);
+  EXPECT_EQ(from->text(QAccessible::Name), "anyone");
+  EXPECT_EQ(from->text(QAccessible::Description), "Sender");
+  EXPECT_EQ(item->child(1)->text(QAccessible::Value), "Archive");
+  EXPECT_TRUE(item->rect().contains(from->rect()));
+  EXPECT_LT(from->rect().right(), item->child(1)->rect().left());
+
+  // Pressed, edited, committed: the new value is announced.
+  from->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  QCoreApplication::processEvents();
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_NE(editor, nullptr);
+  events.clear();
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(editor, "Bob");
+  QTest::keyClick(editor, Qt::Key_Return);
+  EXPECT_EQ(list->GetItemParam(1, "from"), "Bob");
+  const auto changed = std::find_if(events.begin(), events.end(),
+                                    [](const auto& e) { return e.first == QAccessible::ValueChanged; });
+  ASSERT_NE(changed, events.end());
+  EXPECT_EQ(changed->second, "Bob");
+  delete list;
+}
+
+// A dark palette set on the control is the one its system colours follow.
+TEST_F(Accessible, ALabelPaintsWithItsOwnPalette) {
+  label->SetColor(clBtnFace);
+  label->Font()->SetColor(clWindowText);
+  QPalette dark = label->palette();
+  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+    dark.setColor(g, QPalette::Button, QColor(30, 30, 30));
+    dark.setColor(g, QPalette::Window, QColor(30, 30, 30));
+    dark.setColor(g, QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(g, QPalette::WindowText, QColor(230, 230, 230));
+  }
+  label->setPalette(dark);
+  EXPECT_FALSE(label->testAttribute(Qt::WA_WState_InPaintEvent));
+  QImage img(label->size(), QImage::Format_RGB32);
+  img.fill(Qt::red);
+  label->render(&img);
+  EXPECT_EQ(QColor(img.pixel(label->width() - 3, label->height() - 3)), QColor(30, 30, 30)) << "the background";
+  int light = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < 100; ++x) light += qGray(img.pixel(x, y)) > 180;
+  EXPECT_GT(light, 20) << "light text";
 }
