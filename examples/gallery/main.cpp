@@ -4,6 +4,8 @@
 //   gallery                      opens the window
 //   gallery --screenshot FILE    renders the window and writes it to FILE
 #include <QApplication>
+#include <QCheckBox>
+#include <QStyle>
 #include <QColorDialog>
 #include <QDir>
 #include <QGroupBox>
@@ -20,6 +22,8 @@
 #include <cstdio>
 
 #include "controls/ParamLabel.h"
+#include "controls/ParamListBase.h"
+#include "controls/paramtreeview.h"
 #include "examples/gallery/Pages.h"
 #include "platform/Forms.h"
 
@@ -91,7 +95,13 @@ class Gallery : public QMainWindow {
     pages->addTab(MakeListBoxPage(&images_, [this](const std::string& line) { Log(line); }), "List box");
     pages->addTab(MakeCheckListPage(&images_, [this](const std::string& line) { Log(line); }), "Check list");
     pages->addTab(MakeTreePage(&images_, [this](const std::string& line) { Log(line); }), "Tree");
-    columns->addWidget(pages, 3);
+    auto* pageColumn = new QVBoxLayout();
+    auto* dark = new QCheckBox("Dark palette");
+    QObject::connect(dark, &QCheckBox::toggled, this, [this](bool on) { SetDark(on); });
+    dark_ = dark;
+    pageColumn->addWidget(pages, 1);
+    pageColumn->addWidget(dark);
+    columns->addLayout(pageColumn, 3);
     auto* logBox = new QGroupBox("Events");
     auto* logLayout = new QVBoxLayout(logBox);
     log_ = new QPlainTextEdit();
@@ -124,6 +134,54 @@ class Gallery : public QMainWindow {
     return label;
   }
 
+  // A dark palette for the whole application, and parameter colours that
+  // read well on it, set through the controls' own properties.
+  void SetDark(bool on) {
+    QApplication::setPalette(on ? DarkPalette() : QApplication::style()->standardPalette());
+    const TColor param = on ? RGB(0x6C, 0xB4, 0xFF) : RGB(0, 0x70, 0xC0);
+    const TColor hover = on ? RGB(0x5A, 0x4A, 0x10) : RGB(0xFF, 0xF2, 0xB3);
+    const TColor hoverText = on ? RGB(0xFF, 0xE0, 0x80) : RGB(0x80, 0x30, 0);
+    for (QWidget* w : findChildren<QWidget*>()) {
+      if (auto* c = dynamic_cast<TParamLabel*>(w)) Recolour(c, param, hover, hoverText);
+      if (auto* c = dynamic_cast<TParamListBase*>(w)) Recolour(c, param, hover, hoverText);
+      if (auto* c = dynamic_cast<TParamTreeview*>(w)) Recolour(c, param, hover, hoverText);
+    }
+    Log(on ? "Dark palette" : "Light palette");
+  }
+  template <class C>
+  static void Recolour(C* c, TColor param, TColor hover, TColor hoverText) {
+    c->SetParamColor(param);
+    c->SetHoverColor(hover);
+    c->SetHoverFontColor(hoverText);
+    c->update();
+  }
+  static QPalette DarkPalette() {
+    QPalette p;
+    const QColor window(45, 45, 48), base(30, 30, 32), text(225, 225, 225);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, window);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, window);
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::Highlight, QColor(42, 110, 190));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::ToolTipBase, base);
+    p.setColor(QPalette::ToolTipText, text);
+    p.setColor(QPalette::Light, QColor(80, 80, 84));
+    p.setColor(QPalette::Midlight, QColor(62, 62, 66));
+    p.setColor(QPalette::Dark, QColor(20, 20, 22));
+    p.setColor(QPalette::Shadow, Qt::black);
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(120, 120, 120));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(120, 120, 120));
+    return p;
+  }
+
+ public:
+  QCheckBox* dark_ = nullptr;
+
+ private:
   void Wire(TParamLabel* l) {
     l->OnParamEditStart = [this](TObject*, const std::string& h, std::string& v) { Log("edit start  " + h + " = " + v); };
     l->OnParamEditDone = [this](TObject*, const std::string& h, std::string& v) { Log("edit done   " + h + " = " + v); };
@@ -183,11 +241,13 @@ int main(int argc, char** argv) {
   for (int i = 1; i < args.size(); ++i)
     if (args[i] == "--screenshot" && i + 1 < args.size()) screenshot = args[++i];
   int page = 0;
+  const bool dark = args.contains("--dark");
   for (int i = 1; i < args.size(); ++i)
     if (args[i] == "--page" && i + 1 < args.size()) page = args[++i].toInt();
 
   Gallery window;
   window.pages_->setCurrentIndex(page);
+  if (dark) window.dark_->setChecked(true);
   Application->SetMainForm(&window);
   window.show();
   if (screenshot.isEmpty()) return app.exec();
