@@ -119,6 +119,7 @@ void THTMLPicture::LoadPicture() {
     }
   }
   m_image = QImage();
+  m_image2x = QImage();
   m_hasImage = false;
   if (head.isEmpty() && tailTo == tailFrom) throw Exception("Empty image stream created");
   SplicedBytes bytes(head, d + tailFrom, static_cast<qint64>(tailTo - tailFrom));
@@ -144,13 +145,16 @@ int THTMLPicture::Height() const { return m_hasImage ? MulDiv(Himetric(m_image.h
 void THTMLPicture::Draw(TCanvas* canvas, const TRect& rect) {
   if (m_empty || !m_hasImage || !canvas) return;
   QPainter* p = canvas->Painter();
+  const bool fine = !m_image2x.isNull() && p->device() && p->device()->devicePixelRatio() > 1.0;
   if (m_stretch) {
-    p->drawImage(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), m_image);
+    p->drawImage(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), fine ? m_image2x : m_image);
     return;
   }
   const int w = MulDiv(Himetric(m_image.width()), GetDeviceCaps(canvas, LOGPIXELSX), 2540);
   const int h = MulDiv(Himetric(m_image.height()), GetDeviceCaps(canvas, LOGPIXELSY), 2540);
-  if (w == m_image.width() && h == m_image.height())
+  if (fine)
+    p->drawImage(QRect(rect.Left, rect.Top, w, h), m_image2x);  // the same place, finer pixels
+  else if (w == m_image.width() && h == m_image.height())
     p->drawImage(rect.Left, rect.Top, m_image);
   else
     p->drawImage(QRect(rect.Left, rect.Top, w, h), m_image);
@@ -174,6 +178,13 @@ void THTMLPicture::LoadFromFile(const std::string& FileName) {
     m_frameStartsKnown = false;
     m_data.LoadFromStream(f);
     DecodeNewData();
+    // A finer copy beside a still picture, used where the screen is finer.
+    const size_t dot = FileName.find_last_of('.');
+    const size_t slash = FileName.find_last_of("/\\");
+    if (m_hasImage && GetFrameCount() <= 1 && dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
+      QImage fine(QString::fromStdString(FileName.substr(0, dot) + "@2x" + FileName.substr(dot)));
+      if (fine.size() == m_image.size() * 2) m_image2x = fine;
+    }
     Changed();
   } catch (...) {
     m_empty = true;

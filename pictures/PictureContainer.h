@@ -122,6 +122,9 @@ class THTMLPicture : public TGraphic {
   bool m_stretch = false;
   QImage m_image;
   bool m_hasImage = false;
+  // A twice as fine copy of a still picture ("name@2x.png" beside
+  // "name.png"), drawn in its place on high-resolution screens.
+  QImage m_image2x;
   int m_resX = 96, m_resY = 96;
   std::string m_pendingURL, m_sourceID;
   bool m_downloadBusy = false;

@@ -1,6 +1,8 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -596,4 +598,47 @@ TEST(PictureStore, ShellIconsBySizeAndResolution) {
   SHGetFileInfo("two.txt", FILE_ATTRIBUTE_NORMAL, &b, SHGFI_SYSICONINDEX | SHGFI_USEFILEATTRIBUTES);
   EXPECT_EQ(a.iIcon, b.iIcon) << "one icon per file type";
   EXPECT_GE(a.iIcon, 0);
+}
+
+// On a screen twice as fine, a picture with a "@2x" copy beside it is drawn
+// from that copy in the same logical place, not scaled up from its own pixels.
+TEST(Picture, AFinerCopyIsDrawnOnAFinerScreen) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QImage coarse(16, 16, QImage::Format_RGB32);
+  coarse.fill(Qt::blue);
+  QImage fine(32, 32, QImage::Format_RGB32);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) fine.setPixel(x, y, (x + y) % 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+  ASSERT_TRUE(coarse.save(dir.filePath("icon.png")));
+  ASSERT_TRUE(fine.save(dir.filePath("icon@2x.png")));
+  const std::string markup = "<IMG src=\"FILE://" + dir.filePath("icon.png").toStdString() + "\">";
+
+  for (const double ratio : {1.0, 2.0}) {
+    QImage target(int(60 * ratio), int(40 * ratio), QImage::Format_RGB32);
+    target.setDevicePixelRatio(ratio);
+    target.fill(Qt::white);
+    {
+      QPainter painter(&target);
+      TCanvas canvas(&painter);
+      canvas.Font()->SetName("DejaVu Sans");
+      THTMLPictureCache cache;
+      std::string hit, plain, focused, id, value, type;
+      int ex = 0, ey = 0, anchors = 0, rectIndex = -1;
+      TRect anchorRect, controlRect;
+      HTMLDrawEx(&canvas, markup, TRect(0, 0, 60, 40), nullptr, -1, -1, -1, -1, 1, false, false, false, false, true,
+                 true, true, false, false, 1.0, clBlue, clNone, clNone, clGray, hit, plain, focused, ex, ey, anchors,
+                 rectIndex, anchorRect, controlRect, id, value, type, &cache, nullptr, nullptr, 0);
+      EXPECT_EQ(ex, 16) << "laid out in logical pixels";
+    }
+    // Inside the picture: the fine copy's one-pixel checks, or the plain blue.
+    const QPoint at(int(5 * ratio), int(5 * ratio));
+    const QRgb a = target.pixel(at), b = target.pixel(at + QPoint(1, 0));
+    if (ratio > 1) {
+      EXPECT_NE(a, b) << "drawn at the device's resolution";
+      EXPECT_EQ(qBlue(a) == 255 && qRed(a) == 0, false) << "not the coarse picture";
+    } else {
+      EXPECT_EQ(QColor(a), QColor(Qt::blue));
+    }
+  }
 }
