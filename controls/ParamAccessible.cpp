@@ -7,6 +7,7 @@
 
 #include "controls/ParamLabel.h"
 #include "controls/ParamListBase.h"
+#include "controls/paramchklist.h"
 #include "markup/ParHTML.h"
 
 QString MarkupReadingText(const std::string& markup) {
@@ -67,6 +68,11 @@ class ListSource : public TParamAccessSource {
   }
   bool ItemSelected(int item) override {
     return m_list->MultiSelect() ? m_list->Selected(item) : m_list->ItemIndex() == item;
+  }
+  bool ItemChecked(int item, bool& checkable) override {
+    auto* checks = dynamic_cast<TParamCheckList*>(m_list);
+    checkable = checks && !checks->GetComment(item);
+    return checkable && checks->GetState(item) == cbChecked;
   }
   int ParamCount(int item) override { return m_list->GetParamItemRefCount(item); }
   std::string ParamHref(int item, int n) override { return m_list->GetParamItemRefs(item, n); }

@@ -9,6 +9,7 @@
 
 #include "controls/ParamLabel.h"
 #include "controls/ParamListbox.h"
+#include "controls/paramchklist.h"
 #include "platform/Forms.h"
 
 namespace {
@@ -195,4 +196,22 @@ TEST_F(Accessible, ALabelPaintsWithItsOwnPalette) {
   for (int y = 0; y < img.height(); ++y)
     for (int x = 0; x < 100; ++x) light += qGray(img.pixel(x, y)) > 180;
   EXPECT_GT(light, 20) << "light text";
+}
+
+TEST_F(Accessible, CheckListItemsTellTheirCheckState) {
+  auto* list = new TParamCheckList(nullptr, &window);
+  list->SetBounds(10, 80, 300, 110);
+  list->Items()->Add("Group");
+  list->Items()->Add("first <a href=\"a\" class=\"EDIT\">one</a>");
+  list->Items()->Add("second");
+  list->SetComment(0, true);
+  list->SetChecked(1, true);
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(list);
+  ASSERT_EQ(iface->childCount(), 3);
+  EXPECT_FALSE(iface->child(0)->state().checkable) << "a comment has no check box";
+  EXPECT_TRUE(iface->child(1)->state().checkable);
+  EXPECT_TRUE(iface->child(1)->state().checked);
+  EXPECT_FALSE(iface->child(2)->state().checked);
+  EXPECT_EQ(iface->child(1)->child(0)->text(QAccessible::Name), "one");
+  delete list;
 }
