@@ -364,11 +364,12 @@ void TParamListBase::ItemDeleting(int Index) {
   // An open editor of a deleted item writes nowhere; later items move up.
   if (Index == m_editItem) m_editItem = kItemGone;
   else if (m_editItem > Index) --m_editItem;
-  if (m_hoverItem == Index) m_hoverItem = -1;
+  m_hoverItem = -1;  // found again by the next mouse move
 }
 
 void TParamListBase::ItemsMoving(TStringList::TStringsEdit What, int Index, int Other) {
   TCustomListBox::ItemsMoving(What, Index, Other);
+  m_hoverItem = -1;  // found again by the next mouse move
   // The edit stays with its item.
   if (m_editItem < 0) return;
   using E = TStringList::TStringsEdit;
@@ -486,14 +487,17 @@ void TParamListBase::HostSetParam(const std::string& href, const std::string& va
 
 void TParamListBase::HostCommitParam(const std::string& href, const std::string& value) {
   // Select, then changed, then the write into the edited item.
-  const int item = TargetItem();
+  // A handler may free the list, or move or delete the item: the write goes
+  // to the edited item where it now is, or nowhere.
+  const auto alive = QPointer<QWidget>(this);
+  int item = TargetItem();
   if (item < 0 || item >= Count()) return;
   const std::string old = GetItemParam(item, href);
   if (OnParamSelect) OnParamSelect(this, item, href, HTMLPrep(value));
-  if (item >= Count()) return;  // the handler removed it
+  if (!alive || (item = TargetItem()) < 0 || item >= Count()) return;
   std::string v = value;
   if (old != v && OnParamChanged) OnParamChanged(this, item, href, old, v);
-  if (item >= Count()) return;
+  if (!alive || (item = TargetItem()) < 0 || item >= Count()) return;
   SetItemParam(item, href, v);
 }
 
@@ -513,15 +517,15 @@ std::string TParamListBase::HostNextParam() {
 bool TParamListBase::HostParamClick(const std::string& href, std::string&) {
   // The list raises the click with the value as stored and writes a changed
   // one at once; the cycle has nothing left to write.
-  const int item = TargetItem();
+  int item = TargetItem();
   std::string stored;
-  if (item >= 0) GetHREFValue(Items()->Strings(item), href, stored);
+  if (item >= 0 && item < Count()) GetHREFValue(Items()->Strings(item), href, stored);
   std::string v = stored;
   const auto alive = QPointer<QWidget>(this);
   OnParamClick(this, item, href, v);
-  if (!alive || v == stored || item < 0 || item >= Count()) return true;
+  if (!alive || v == stored || (item = TargetItem()) < 0 || item >= Count()) return true;
   if (OnParamChanged) OnParamChanged(this, item, href, stored, v);
-  if (!alive || item >= Count()) return true;
+  if (!alive || (item = TargetItem()) < 0 || item >= Count()) return true;
   SetItemParam(item, href, v);
   // The hover rectangle follows the new text.
   const QPoint p = viewport()->mapFromGlobal(QCursor::pos());
@@ -588,6 +592,7 @@ void TParamListBase::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
     TCustomListBox::MouseDown(Button, Shift, X, Y);  // selection, focus, OnMouseDown
     if (!alive) return;
     if (item >= 0 && href.empty()) ItemClicked(Button, item, X, Y);
+    if (!alive) return;  // a check-click handler may free the list
   }
   m_mouseDown = true;
   if (!id.empty()) {

@@ -181,9 +181,7 @@ void TParamEditCycle::StartParamEdit(const std::string& href, const TRect& rect)
   if (cls.empty()) return;
 
   const int rw = R.Width();
-  if (cls == "TOGGLE") {
-    // flipped above
-  } else if (cls == "MENU") {
+  if (cls == "MENU") {
     std::string raw;
     TStringList list;
     const auto alive = m_life.Watch();

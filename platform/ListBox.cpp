@@ -741,7 +741,9 @@ bool TCustomListBox::Navigate(unsigned short key, TShiftState shift) {
 
 void TCustomListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (Button == mbLeft) {
-    if (focusPolicy() & Qt::ClickFocus) setFocus(Qt::MouseFocusReason);
+    const QPointer<QWidget> alive(this);
+    if (focusPolicy() & Qt::ClickFocus) setFocus(Qt::MouseFocusReason);  // OnEnter may run a dialog
+    if (!alive) return;
     m_tracking = true;
     const int i = ItemFromPoint(TPoint(X, Y));
     if (i >= 0 && m_handleAllocated) {
@@ -774,8 +776,9 @@ void TCustomListBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
 }
 
 void TCustomListBox::KeyDown(unsigned short& Key, TShiftState Shift) {
-  TControlT::KeyDown(Key, Shift);
-  if (Key == 0 || !Navigate(Key, Shift)) return;
+  const QPointer<QWidget> alive(this);
+  TControlT::KeyDown(Key, Shift);  // OnKeyDown may open a dialog in whose loop the list goes
+  if (!alive || Key == 0 || !Navigate(Key, Shift)) return;
   m_keyHandled = true;
   Click();
 }

@@ -61,10 +61,9 @@ constexpr TColor cl3DLight = TColorFromUInt(0xFF000016);
 constexpr TColor clInfoText = TColorFromUInt(0xFF000017);
 constexpr TColor clInfoBk = TColorFromUInt(0xFF000018);
 
-// Resolves system colours through the application palette; RGB values pass
-// unchanged. clNone and clDefault give black.
 // The RGB value of a colour; system colours come from the palette of the
-// control being painted (see TPaletteScope), else the application's.
+// control being painted (see TPaletteScope), else the application's. RGB
+// values pass unchanged; clNone and clDefault give black.
 TColor ColorToRGB(TColor color);
 
 // While it lives, system colours are those of palette: a control paints

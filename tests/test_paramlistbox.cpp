@@ -5,6 +5,9 @@
 
 #include "TestSupport.h"
 #include "controls/ParamListbox.h"
+#include "controls/paramchklist.h"
+#include <QDialog>
+#include <QPointer>
 #include "platform/Forms.h"
 
 namespace {
@@ -370,4 +373,79 @@ TEST_F(ParamList, ItemDeletedWhileItsEditorIsOpen) {
   list->SetItemIndex(0);
   QTest::keyClick(editor, Qt::Key_Return);
   EXPECT_EQ(list->Items()->Strings(0), "<a href=\"p\" class=\"EDIT\">fresh</a>");
+}
+
+// The application frees the list inside a handler that runs a dialog (in
+// whose loop the list goes): nothing may touch the list afterwards.
+TEST_F(ParamList, FreedInAHandlerNothingTouchesIt) {
+  const auto freeInDialog = [](QWidget* list) {
+    list->deleteLater();
+    QDialog dialog;
+    QTimer::singleShot(20, &dialog, &QDialog::accept);
+    dialog.exec();
+  };
+  struct Case {
+    const char* name;
+    std::function<void(TParamListBase*, std::function<void()>)> arm;
+    std::function<void(TParamListBase*, QWidget*)> act;
+  } cases[] = {
+      {"select handler", [](TParamListBase* l, std::function<void()> f) {
+         l->OnParamSelect = [f](TObject*, int, const std::string&, const std::string&) { f(); };
+       }, nullptr},
+      {"changed handler", [](TParamListBase* l, std::function<void()> f) {
+         l->OnParamChanged = [f](TObject*, int, const std::string&, const std::string&, std::string&) { f(); };
+       }, nullptr},
+      {"click handler", [](TParamListBase* l, std::function<void()> f) {
+         l->OnParamClick = [f](TObject*, int, const std::string&, std::string& v) { f(); v = "x"; };
+       }, nullptr},
+      {"key handler", [](TParamListBase* l, std::function<void()> f) {
+         l->OnKeyDown = [f](TObject*, unsigned short&, TShiftState) { f(); };
+       }, [](TParamListBase*, QWidget* port) { QTest::keyClick(port->parentWidget(), Qt::Key_Down); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    auto* fresh = new TParamListBox(nullptr, &window);
+    fresh->SetBounds(10, 10, 500, 300);
+    fresh->Items()->Add("<a href=\"t\" class=\"TOGGLE\" props=\"on|off\">on</a>");
+    fresh->Items()->Add("second");
+    QPointer<QWidget> alive(fresh);
+    k.arm(fresh, [&] { freeInDialog(fresh); });
+    if (k.act) {
+      fresh->setFocus();
+      fresh->SetItemIndex(0);
+      k.act(fresh, fresh->viewport());
+    } else {
+      fresh->SetItemIndex(0);
+      fresh->SetFocusIndex(0);
+      const TRect r = fresh->GetParamRect("t");
+      QTest::mousePress(fresh->viewport(), Qt::LeftButton, {}, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+    if (alive) delete fresh;
+  }
+  // A check list freed by its check-click handler.
+  auto* checks = new TParamCheckList(nullptr, &window);
+  checks->SetBounds(10, 10, 300, 200);
+  checks->Items()->Add("rule");
+  QPointer<QWidget> alive(checks);
+  checks->OnCheckClick = [&](TObject*) { freeInDialog(checks); };
+  const TRect r = checks->ItemRect(0);
+  QTest::mousePress(checks->viewport(), Qt::LeftButton, {}, QPoint(r.Left + TParamCheckList::GetCheckWidth() / 2 + 1, (r.Top + r.Bottom) / 2));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(alive.isNull());
+}
+
+// A handler that deletes an item above the edited one: the value still goes
+// into the edited item, wherever it now is.
+TEST_F(ParamList, AHandlerMovingItemsKeepsTheWriteOnTheEditedItem) {
+  Fill({"zero", "<a href=\"t\" class=\"TOGGLE\" props=\"on|off\">on</a>", "<a href=\"t\" class=\"TOGGLE\" props=\"on|off\">on</a>"});
+  list->OnParamSelect = [&](TObject*, int, const std::string&, const std::string&) {
+    if (list->Count() == 3) list->Items()->Delete(0);
+  };
+  QTest::mouseClick(Port(), Qt::LeftButton, {}, Center(1, "t"));
+  ASSERT_EQ(list->Count(), 2);
+  EXPECT_EQ(list->GetItemParam(0, "t"), "off") << "the edited item";
+  EXPECT_EQ(list->GetItemParam(1, "t"), "on") << "not the one that moved into its place";
+  EXPECT_EQ(list->HoverItem(), -1) << "the hover is found again by the next move";
 }
