@@ -66,6 +66,7 @@ class ListSource : public TParamAccessSource {
     const TRect r = m_list->ItemRect(item);
     return QRect(r.Left, r.Top, r.Width(), r.Height());
   }
+  int ItemAt(const QPoint& p) override { return m_list->ItemAtPos(TPoint(p.x(), p.y()), true); }
   bool ItemSelected(int item) override {
     return m_list->MultiSelect() ? m_list->Selected(item) : m_list->ItemIndex() == item;
   }
@@ -158,6 +159,7 @@ class ItemAccessible : public QAccessibleInterface {
   QRect rect() const override;
   QAccessible::Role role() const override { return QAccessible::ListItem; }
   QAccessible::State state() const override;
+  int Item() const { return m_item; }
 
  private:
   ControlAccessible* m_control;
@@ -195,18 +197,22 @@ class ControlAccessible : public QAccessibleWidget {
     if (index < 0 || index >= childCount()) return nullptr;
     return HasItems() ? Child(index, -1) : Child(-1, index);
   }
-  int indexOfChild(const QAccessibleInterface* child) const override {
-    if (auto* p = dynamic_cast<const ParamAccessible*>(child)) return HasItems() ? -1 : p->Index();
-    for (int i = 0; i < childCount(); ++i)
-      if (this->child(i) == child) return i;
-    return -1;
-  }
+  int indexOfChild(const QAccessibleInterface* child) const override;
   QAccessibleInterface* childAt(int x, int y) const override {
+    if (HasItems()) {
+      const int item = m_source->ItemAt(FromScreen(QPoint(x, y)));
+      return item >= 0 ? child(item) : nullptr;
+    }
     for (int i = 0; i < childCount(); ++i) {
       QAccessibleInterface* c = child(i);
       if (c && c->rect().contains(x, y)) return c;
     }
     return nullptr;
+  }
+  // Forgets the children: after items moved, their interfaces would stand for others.
+  void DropChildren() {
+    for (QAccessible::Id id : std::as_const(m_ids)) QAccessible::deleteAccessibleInterface(id);
+    m_ids.clear();
   }
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Name && !HasItems()) {
@@ -216,13 +222,24 @@ class ControlAccessible : public QAccessibleWidget {
     }
     return QAccessibleWidget::text(t);
   }
-  // Control coordinates to the screen.
+  // Control coordinates to the screen, and back.
   QRect ToScreen(const QRect& r) const;
+  QPoint FromScreen(const QPoint& p) const {
+    const QWidget* w = widget();
+    if (auto* area = qobject_cast<const QAbstractScrollArea*>(w)) w = area->viewport();
+    return w->mapFromGlobal(p);
+  }
 
  private:
   std::unique_ptr<TParamAccessSource> m_source;
   mutable QHash<quint64, QAccessible::Id> m_ids;
 };
+
+int ControlAccessible::indexOfChild(const QAccessibleInterface* child) const {
+  if (auto* p = dynamic_cast<const ParamAccessible*>(child)) return HasItems() ? -1 : p->Index();
+  if (auto* item = dynamic_cast<const ItemAccessible*>(child)) return item->Item();
+  return -1;
+}
 
 // -------------------------------------------------------------- parameters
 
@@ -348,7 +365,7 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
   return source ? new ControlAccessible(widget, std::move(source)) : nullptr;
 }
 
-// The interface of parameter href of item in control, or nullptr.
+// The interface of parameter n of item in control, or nullptr.
 QAccessibleInterface* ParamInterface(QWidget* control, int item, int n) {
   // Without assistive technology listening, no interfaces are made for events.
   if (!QAccessible::isActive() || !control) return nullptr;
@@ -372,6 +389,15 @@ void ParamAccessibleFocusMoved(QWidget* control, int item, int n) {
     QAccessibleEvent e(param, QAccessible::Focus);
     QAccessible::updateAccessibility(&e);
   }
+}
+
+void ParamAccessibleItemsChanged(QWidget* control) {
+  if (!QAccessible::isActive() || !control) return;
+  auto* iface = dynamic_cast<ControlAccessible*>(QAccessible::queryAccessibleInterface(control));
+  if (!iface) return;
+  iface->DropChildren();
+  QAccessibleEvent e(control, QAccessible::ObjectReorder);
+  QAccessible::updateAccessibility(&e);
 }
 
 void ParamAccessibleValueChanged(QWidget* control, int item, const std::string& href) {

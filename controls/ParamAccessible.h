@@ -17,6 +17,8 @@ class TParamAccessSource {
   virtual int ItemCount() { return -1; }
   virtual QString ItemText(int /*item*/) { return {}; }
   virtual QRect ItemRect(int /*item*/) { return {}; }  // control coordinates
+  // The item at a point in control coordinates, -1 where there is none.
+  virtual int ItemAt(const QPoint& /*point*/) { return -1; }
   virtual bool ItemSelected(int /*item*/) { return false; }
   virtual bool ItemChecked(int /*item*/, bool& /*checkable*/) { return false; }
   virtual int ParamCount(int item) = 0;
@@ -38,6 +40,8 @@ void InstallParamAccessibility();
 // item (-1: none), or a parameter got a new value.
 void ParamAccessibleFocusMoved(QWidget* control, int item, int n);
 void ParamAccessibleValueChanged(QWidget* control, int item, const std::string& href);
+// Items were added, removed or moved: the children are built anew.
+void ParamAccessibleItemsChanged(QWidget* control);
 
 // The text of markup as a reader hears it: tags gone, entities decoded.
 QString MarkupReadingText(const std::string& markup);

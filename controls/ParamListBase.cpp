@@ -365,11 +365,13 @@ void TParamListBase::ItemDeleting(int Index) {
   if (Index == m_editItem) m_editItem = kItemGone;
   else if (m_editItem > Index) --m_editItem;
   m_hoverItem = -1;  // found again by the next mouse move
+  ParamAccessibleItemsChanged(this);
 }
 
 void TParamListBase::ItemsMoving(TStringList::TStringsEdit What, int Index, int Other) {
   TCustomListBox::ItemsMoving(What, Index, Other);
   m_hoverItem = -1;  // found again by the next mouse move
+  ParamAccessibleItemsChanged(this);
   // The edit stays with its item.
   if (m_editItem < 0) return;
   using E = TStringList::TStringsEdit;
@@ -394,6 +396,7 @@ void TParamListBase::ItemsMoving(TStringList::TStringsEdit What, int Index, int 
 
 void TParamListBase::ItemsClearing() {
   TCustomListBox::ItemsClearing();
+  ParamAccessibleItemsChanged(this);
   if (m_editItem >= 0) m_editItem = kItemGone;
   m_hoverItem = -1;
 }

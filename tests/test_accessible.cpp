@@ -172,6 +172,17 @@ TEST_F(Accessible, AListShowsItsItemsWithTheirParameters) {
                                     [](const auto& e) { return e.first == QAccessible::ValueChanged; });
   ASSERT_NE(changed, events.end());
   EXPECT_EQ(changed->second, "Bob");
+
+  // A point finds its item; items removed rebuild the children.
+  const QRect second = iface->child(1)->rect();
+  EXPECT_EQ(iface->childAt(second.center().x(), second.center().y()), iface->child(1));
+  events.clear();
+  list->Items()->Delete(0);
+  EXPECT_TRUE(std::any_of(events.begin(), events.end(),
+                          [](const auto& e) { return e.first == QAccessible::ObjectReorder; }));
+  ASSERT_EQ(iface->childCount(), 1);
+  EXPECT_EQ(iface->child(0)->text(QAccessible::Name), "Move mail from Bob to Archive");
+  EXPECT_EQ(iface->indexOfChild(iface->child(0)), 0);
   delete list;
 }
 
