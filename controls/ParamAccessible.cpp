@@ -391,6 +391,12 @@ void ParamAccessibleFocusMoved(QWidget* control, int item, int n) {
   }
 }
 
+void ParamAccessibleControlGone(QWidget* control) {
+  if (!QAccessible::isActive() || !control) return;
+  if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(control))
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+}
+
 void ParamAccessibleItemsChanged(QWidget* control) {
   if (!QAccessible::isActive() || !control) return;
   auto* iface = dynamic_cast<ControlAccessible*>(QAccessible::queryAccessibleInterface(control));

@@ -42,6 +42,9 @@ void ParamAccessibleFocusMoved(QWidget* control, int item, int n);
 void ParamAccessibleValueChanged(QWidget* control, int item, const std::string& href);
 // Items were added, removed or moved: the children are built anew.
 void ParamAccessibleItemsChanged(QWidget* control);
+// The control is being destroyed: its accessible objects go first, so that
+// none asks a half-destroyed control.
+void ParamAccessibleControlGone(QWidget* control);
 
 // The text of markup as a reader hears it: tags gone, entities decoded.
 QString MarkupReadingText(const std::string& markup);

@@ -35,6 +35,7 @@ TParamLabel::TParamLabel(TComponent* AOwner, QWidget* parent) : TStaticText(AOwn
 }
 
 TParamLabel::~TParamLabel() {
+  ParamAccessibleControlGone(this);
   m_html.OnChange = nullptr;
   SetImages(nullptr);
 }

@@ -49,6 +49,7 @@ TParamListBase::TParamListBase(TComponent* AOwner, QWidget* parent) : TCustomLis
 }
 
 TParamListBase::~TParamListBase() {
+  ParamAccessibleControlGone(this);
   m_cycle.reset();
   SetImages(nullptr);
 }
