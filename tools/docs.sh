@@ -6,7 +6,8 @@
 #         ```
 #         ![caption](images/NAME.png)
 #     with tools/htmlrender (DejaVu Sans 10, 96 dpi), FILE relative to docs/;
-#   - the gallery's pages (gallery-label.png, gallery-listbox.png) for the control guides;
+#   - the gallery's pages (gallery-label.png, gallery-listbox.png, gallery-checklist.png,
+#     gallery-tree.png) for the control guides;
 # and copies each guide program (a ```cpp file=PATH block) from its file under examples/.
 # Pictures no page refers to any more are removed. The docs test (Docs.* in paramtests)
 # fails until this has been run after a change of an example or of the engine.
@@ -83,9 +84,11 @@ done < "$work/examples"
 
 "$gallery" --screenshot docs/images/gallery-label.png --page 0 > /dev/null
 "$gallery" --screenshot docs/images/gallery-listbox.png --page 1 > /dev/null
-printf '%s\n' gallery-label.png gallery-listbox.png >> "$work/made"
+"$gallery" --screenshot docs/images/gallery-checklist.png --page 2 > /dev/null
+"$gallery" --screenshot docs/images/gallery-tree.png --page 3 > /dev/null
+printf '%s\n' gallery-label.png gallery-listbox.png gallery-checklist.png gallery-tree.png >> "$work/made"
 
 for png in docs/images/*.png; do
   grep -qx "$(basename "$png")" "$work/made" || { echo "removed $png"; rm -f "$png"; }
 done
-echo "rendered $n examples and 2 gallery pages into docs/images/"
+echo "rendered $n examples and 4 gallery pages into docs/images/"
