@@ -246,7 +246,8 @@ TParamEditorBase::TParamEditorBase(QWidget* parent) : QDialog(parent) {
   ToolButton4 = AddButton("ToolButton4", "Insert image", "Img", false);
   ToolButton5 = AddButton("ToolButton5", "Set indent", "Ind", false);
   ToolButton6 = AddButton("ToolButton6", "Blink", "Bl", false);
-  ListButton = AddButton("ListButton", "Bullet", "\xe2\x80\xa2", false);
+  // Not a check button, but it shows whether the caret is in a list.
+  ListButton = AddButton("ListButton", "Bullet", "\xe2\x80\xa2", true);
   ToolButton8 = AddButton("ToolButton8", "Shadow", "Sh", false);
   dbfields = AddButton("dbfields", "Database field", "DB", false);
   ToolButton12 = AddButton("ToolButton12", "Insert parameter", "P", false);
@@ -254,9 +255,10 @@ TParamEditorBase::TParamEditorBase(QWidget* parent) : QDialog(parent) {
   CancelBtn = AddButton("CancelBtn", "Cancel changes", "X", false);
   ToolButton9 = AddButton("ToolButton9", "Enable preview", "Pv", true);
   ToolButton9->setChecked(true);
-  // A hidden button of a tool bar is hidden through its action.
+  // A button of a tool bar is shown and hidden through its action.
   for (QAction* a : ToolBar1->actions())
-    if (ToolBar1->widgetForAction(a) == dbfields) a->setVisible(false);
+    if (ToolBar1->widgetForAction(a) == dbfields) dbfieldsAction = a;
+  dbfieldsAction->setVisible(false);
 
   Fontname = new QComboBox(this);
   Fontname->setObjectName("Fontname");

@@ -133,6 +133,8 @@ class TParamEditorBase : public QDialog {
   QToolButton *ToolButton3 = nullptr, *ToolButton4 = nullptr, *ToolButton5 = nullptr, *ToolButton6 = nullptr;
   QToolButton *ListButton = nullptr, *ToolButton8 = nullptr, *dbfields = nullptr, *ToolButton12 = nullptr;
   QToolButton *AcceptBtn = nullptr, *CancelBtn = nullptr, *ToolButton9 = nullptr;
+  // Shows or hides dbfields (hidden at first).
+  QAction* dbfieldsAction = nullptr;
 
   // ---- handlers
   void PopupClick(TObject* Sender);

@@ -1,0 +1,99 @@
+#include "design/paramlistprop.h"
+
+#include <QHBoxLayout>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QToolButton* SpeedButton(QWidget* parent, const char* name, const char* hint, const char* glyph) {
+  auto* b = new QToolButton(parent);
+  b->setObjectName(name);
+  b->setToolTip(hint);
+  b->setText(glyph);
+  b->setFocusPolicy(Qt::NoFocus);
+  return b;
+}
+
+}  // namespace
+
+Tparamlisteditor::Tparamlisteditor(QWidget* parent) : TParamEditorBase(parent) {
+  setObjectName("paramlisteditor");
+  auto* left = new QWidget(this);
+  left->setObjectName("Panel1");
+  left->setFixedWidth(249);
+  SpeedButton1 = SpeedButton(left, "SpeedButton1", "Add item to list", "+");
+  SpeedButton4 = SpeedButton(left, "SpeedButton4", "Insert item in list", "Ins");
+  SpeedButton2 = SpeedButton(left, "SpeedButton2", "Remove item from list", "-");
+  SpeedButton3 = SpeedButton(left, "SpeedButton3", "Update item in list", "Upd");
+  ParamListBox1 = new TParamListBox(nullptr, left);
+  ParamListBox1->setObjectName("ParamListBox1");
+  ParamListBox1->SetShowSelection(true);
+  ParamListBox1->SetMultiline(false);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->setContentsMargins(0, 0, 0, 0);
+  for (QToolButton* b : {SpeedButton1, SpeedButton4, SpeedButton2, SpeedButton3}) buttons->addWidget(b);
+  buttons->addStretch(1);
+  auto* leftLayout = new QVBoxLayout(left);
+  leftLayout->setContentsMargins(2, 2, 2, 2);
+  leftLayout->addLayout(buttons);
+  leftLayout->addWidget(ParamListBox1, 1);
+
+  auto* panes = new QHBoxLayout;
+  panes->setContentsMargins(0, 0, 0, 0);
+  panes->addWidget(left);
+  panes->addWidget(CreateEditPane(), 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(ToolBar1);
+  layout->addLayout(panes, 1);
+  layout->addWidget(StatusBar1);
+  Splitter1->setSizes({145, 475 - 145});
+  resize(771, 475);
+
+  connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+  connect(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
+  connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
+  connect(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
+  ParamListBox1->OnClick = [this](TObject*) { ParamListBox1Click(); };
+}
+
+void Tparamlisteditor::SpeedButton1Click() {
+  const int index = ParamListBox1->Items()->Add("");
+  ParamListBox1->SetItemIndex(index);
+  SetMemoText("");
+}
+
+void Tparamlisteditor::SpeedButton4Click() {
+  const int index = ParamListBox1->ItemIndex();
+  if (index < 0) {
+    SpeedButton1Click();
+    return;
+  }
+  ParamListBox1->Items()->Insert(index, "");
+  ParamListBox1->SetItemIndex(index);
+  SetMemoText("");
+}
+
+void Tparamlisteditor::SpeedButton2Click() {
+  const int index = ParamListBox1->ItemIndex();
+  if (index < 0) return;
+  ParamListBox1->Items()->Delete(index);
+  if (ParamListBox1->Count() > 0) ParamListBox1->SetItemIndex(std::max(index - 1, 0));
+}
+
+void Tparamlisteditor::SpeedButton3Click() {
+  const int index = ParamListBox1->ItemIndex();
+  if (index < 0) return;
+  ParamListBox1->Items()->SetStrings(index, MemoText());
+}
+
+void Tparamlisteditor::ParamListBox1Click() {
+  const int index = ParamListBox1->ItemIndex();
+  if (index >= 0 && index < ParamListBox1->Count()) SetMemoText(ParamListBox1->Items()->Strings(index));
+}

@@ -1,0 +1,43 @@
+// Tparamtreeeditor: the markup editor dialog for a tree of markup nodes, with
+// the nodes in a TParamTreeview beside the memo. Dragging a node onto another
+// swaps their texts.
+#pragma once
+
+#include "controls/paramtreeview.h"
+#include "design/paramedit.h"
+
+class Tparamtreeeditor : public TParamEditorBase {
+ public:
+  explicit Tparamtreeeditor(QWidget* parent = nullptr);
+  ~Tparamtreeeditor() override;
+  void FormCreate() { GetFontNames(); }
+
+  TParamTreeview* ParamTreeview1 = nullptr;
+  QToolButton *SpeedButton1 = nullptr, *SpeedButton4 = nullptr, *SpeedButton2 = nullptr, *SpeedButton3 = nullptr;
+
+  // Add new item: an empty last top-level node, selected.
+  void SpeedButton1Click();
+  // Add new subitem: an empty last child of the selected node, which expands.
+  void SpeedButton4Click();
+  // Remove item: the selected node with its children.
+  void SpeedButton2Click();
+  // Update item: the selected node's text := the memo's text.
+  void SpeedButton3Click();
+  // Loads the selected node into the memo.
+  void ParamTreeview1Click();
+  // A drag over the tree is accepted when a node lies under the point.
+  bool ParamTreeview1DragOver(int X, int Y) const;
+  // Drop at a client point of the tree: the selected node and the node there
+  // exchange their texts and the target is selected; the structure stays.
+  void ParamTreeview1DragDrop(int X, int Y);
+  // The node being dragged, while a drag is on.
+  TTreeNode* DragNode() const { return m_dragging ? m_dragNode : nullptr; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  TTreeNode* m_dragNode = nullptr;
+  QPoint m_pressAt;
+  bool m_pressed = false, m_dragging = false;
+};

@@ -1,0 +1,783 @@
+// The markup editor dialogs: the tag operations as tables over text and
+// selection, and the dialogs driven with real events.
+#include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "design/paramlistprop.h"
+#include "design/paramprop.h"
+#include "design/paramtreeprop.h"
+
+namespace {
+
+// "|" marks the caret; "[" and "]" mark a selection.
+TMemoText Marked(const std::string& marked) {
+  TMemoText m;
+  int start = -1, end = -1;
+  for (char c : marked) {
+    if (c == '|') {
+      start = end = static_cast<int>(m.Text.size());
+    } else if (c == '[') {
+      start = static_cast<int>(m.Text.size());
+    } else if (c == ']') {
+      end = static_cast<int>(m.Text.size());
+    } else {
+      m.Text += c;
+    }
+  }
+  m.SelStart = start < 0 ? 0 : start;
+  m.SelLength = end < 0 ? 0 : end - m.SelStart;
+  return m;
+}
+
+std::string Mark(const TMemoText& m) {
+  std::string r = m.Text;
+  if (m.SelLength == 0) return r.insert(static_cast<size_t>(m.SelStart), "|");
+  r.insert(static_cast<size_t>(m.SelStart + m.SelLength), "]");
+  return r.insert(static_cast<size_t>(m.SelStart), "[");
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Tag operations
+
+struct InsertRow {
+  std::string before, open, close, after;
+};
+
+TEST(DesignTags, InsertTagsWrapsTheSelectionAndKeepsItSelected) {
+  const std::vector<InsertRow> rows = {
+      {"a [word] b", "<B>", "</B>", "a <B>[word]</B> b"},
+      {"[word] b", "<B>", "</B>", "<B>[word]</B> b"},
+      {"a [word]", "<B>", "</B>", "a <B>[word]</B>"},
+      {"[all]", "<I>", "</I>", "<I>[all]</I>"},
+      {"ab|cd", "<U>", "</U>", "ab<U>|</U>cd"},
+      {"|", "<B>", "</B>", "<B>|</B>"},
+      {"x [y] z", "<a href=\"p\">?</a>", "", "x <a href=\"p\">?</a>[y] z"},
+      {"one\ntw[o\nth]ree", "<SUP>", "</SUP>", "one\ntw<SUP>[o\nth]</SUP>ree"},
+  };
+  for (const auto& row : rows) {
+    TMemoText m = Marked(row.before);
+    InsertTags(m, row.open, row.close);
+    EXPECT_EQ(Mark(m), row.after) << row.before;
+  }
+}
+
+struct ScanRow {
+  std::string text, open, close;
+  bool backward, forward;
+};
+
+TEST(DesignTags, ScansFindThePairAroundTheCaret) {
+  const std::vector<ScanRow> rows = {
+      {"<B>wo|rd</B>", "<B>", "</B>", true, true},
+      {"<b>wo|rd</b>", "<B>", "</B>", true, true},
+      {"<B>wo|rd</b>", "<b>", "</B>", true, true},
+      {"|<B>word</B>", "<B>", "</B>", false, false},
+      {"<B>word</B>|", "<B>", "</B>", false, false},
+      {"<B>|word</B>", "<B>", "</B>", true, true},
+      {"<B>word|</B>", "<B>", "</B>", true, true},
+      {"<B>a</B> x|y <B>b</B>", "<B>", "</B>", false, false},
+      {"<B>a</B>b<B>c</B>d|e</B>", "<B>", "</B>", false, true},
+      // nested pairs of one tag: the outer pair encloses the caret
+      {"<B>a<B>b</B>c|d</B>", "<B>", "</B>", true, true},
+      {"<B>a|b<B>c</B>d</B>", "<B>", "</B>", true, true},
+      // an unclosed opening tag
+      {"<B>ab|cd", "<B>", "</B>", true, false},
+      {"ab|cd</B>", "<B>", "</B>", false, true},
+      // openings with attributes
+      {"<A href=\"x\">li|nk</A>", "<A ", "</A>", true, true},
+      {"<a href=x>li|nk</a>", "<A ", "</A>", true, true},
+      {"<FONT color=\"#FF0000\" face=\"Arial\">t|</FONT>", "<FONT ", "</FONT>", true, true},
+      {"<FONT>t|</FONT>", "<FONT ", "</FONT>", false, true},
+      // "<B>" must not be taken for "<BR>" or "<BLINK>"
+      {"a<BR>b|c", "<B>", "</B>", false, false},
+      {"<BLINK>b|c</BLINK>", "<B>", "</B>", false, false},
+      {"<P align=\"center\">t|</P>", "<P align=\"left\">", "</P>", false, true},
+      {"<P align=\"left\">t|</P>", "<P align=\"left\">", "</P>", true, true},
+      {"", "<B>", "</B>", false, false},
+  };
+  for (const auto& row : rows) {
+    const TMemoText m = Marked(row.text);
+    EXPECT_EQ(ScanBackward(m, row.open, row.close), row.backward) << row.text;
+    EXPECT_EQ(ScanForward(m, row.open, row.close), row.forward) << row.text;
+    EXPECT_EQ(HasTags(m, row.open, row.close), row.backward && row.forward) << row.text;
+  }
+}
+
+struct RemoveRow {
+  std::string before, open, close, after;
+};
+
+TEST(DesignTags, RemoveTagsTakesTheEnclosingPairOnly) {
+  const std::vector<RemoveRow> rows = {
+      {"a <B>[word]</B> b", "<B>", "</B>", "a [word] b"},
+      {"<B>wo|rd</B>", "<B>", "</B>", "wo|rd"},
+      {"<b>wo|rd</B>", "<B>", "</B>", "wo|rd"},
+      {"<B>[w]ord</B>", "<B>", "</B>", "[w]ord"},
+      {"<B>|</B>", "<B>", "</B>", "|"},
+      {"<I>x</I> <I>y|z</I> <I>w</I>", "<I>", "</I>", "<I>x</I> y|z <I>w</I>"},
+      {"<B>a<B>b</B>c|d</B>e", "<B>", "</B>", "a<B>b</B>c|de"},
+      {"<B>a<B>b|c</B>d</B>e", "<B>", "</B>", "<B>ab|cd</B>e"},
+      // the whole opening tag goes, with its attributes, quoted or not
+      {"x<A href=\"p>q\">li|nk</A>y", "<A ", "</A>", "xli|nky"},
+      {"<a href=p>[link]</a>", "<A ", "</A>", "[link]"},
+      {"<FONT color=\"red\" size=\"3\">te|xt</FONT>", "<FONT ", "</FONT>", "te|xt"},
+      // a selection running over the closing tag keeps its text
+      {"<U>a[b</U>c]", "<U>", "</U>", "a[bc]"},
+      // stray closing tags after earlier pairs leave the text alone
+      {"<B>a</B>b<B>c</B>d|e</B>", "<B>", "</B>", "<B>a</B>b<B>c</B>d|e</B>"},
+      {"plain| text", "<B>", "</B>", "plain| text"},
+  };
+  for (const auto& row : rows) {
+    TMemoText m = Marked(row.before);
+    const bool removed = RemoveTags(m, row.open, row.close);
+    EXPECT_EQ(Mark(m), row.after) << row.before;
+    EXPECT_EQ(removed, row.before != row.after) << row.before;
+  }
+}
+
+struct PropRow {
+  std::string before, value, prop, after;
+};
+
+TEST(DesignTags, ChangeTagPropRewritesTheAttributeInPlace) {
+  const std::vector<PropRow> rows = {
+      {"<FONT color=\"red\" face=\"Arial\">t|</FONT>", "green", "color",
+       "<FONT color=\"green\"  face=\"Arial\">t|</FONT>"},
+      {"<FONT face=\"Arial\">t|</FONT>", "#FF0000", "color", "<FONT color=\"#FF0000\" face=\"Arial\">t|</FONT>"},
+      {"<FONT size=\"3\">[t]</FONT>", "12", "size", "<FONT size=\"12\" >[t]</FONT>"},
+      {"<font SIZE=3 face=Arial>t|</font>", "12", "size", "<font size=\"12\"  face=Arial>t|</font>"},
+      {"<FONT color='red'>t|</FONT>", "blue", "color", "<FONT color=\"blue\" >t|</FONT>"},
+      // "color" is not the tail of "bgcolor", nor a word inside a value
+      {"<FONT bgcolor=\"#00FF00\">t|</FONT>", "#0000FF", "color",
+       "<FONT color=\"#0000FF\" bgcolor=\"#00FF00\">t|</FONT>"},
+      {"<FONT face=\"a color=b\">t|</FONT>", "#000000", "color",
+       "<FONT color=\"#000000\" face=\"a color=b\">t|</FONT>"},
+      // the innermost FONT pair around the caret
+      {"<FONT size=\"1\">a<FONT size=\"2\">b|</FONT></FONT>", "5", "size",
+       "<FONT size=\"1\">a<FONT size=\"5\" >b|</FONT></FONT>"},
+      {"no| tag", "5", "size", "no| tag"},
+  };
+  for (const auto& row : rows) {
+    TMemoText m = Marked(row.before);
+    ChangeTagProp(m, "<FONT ", "</FONT>", row.value, row.prop);
+    EXPECT_EQ(Mark(m), row.after) << row.before;
+  }
+}
+
+TEST(DesignTags, InsertAtSelStartMovesTheSelectionAlong) {
+  TMemoText m = Marked("a[bc]d");
+  InsertAtSelStart(m, "<BR>");
+  EXPECT_EQ(Mark(m), "a<BR>[bc]d");
+  m = Marked("|");
+  InsertAtSelStart(m, "<LI>");
+  EXPECT_EQ(Mark(m), "<LI>|");
+}
+
+TEST(DesignTags, PositionsCountBytesOfUtf8Text) {
+  TMemoText m = Marked("\xc3\xa9[t\xc3\xa9]!");
+  InsertTags(m, "<B>", "</B>");
+  EXPECT_EQ(Mark(m), "\xc3\xa9<B>[t\xc3\xa9]</B>!");
+  EXPECT_TRUE(HasTags(m, "<B>", "</B>"));
+  EXPECT_TRUE(RemoveTags(m, "<B>", "</B>"));
+  EXPECT_EQ(Mark(m), "\xc3\xa9[t\xc3\xa9]!");
+}
+
+// ---------------------------------------------------------------------------
+// The dialogs
+
+namespace {
+
+// Runs answer on the first modal dialog of type D that opens while context
+// lives (its going cancels the wait).
+template <class D>
+void AnswerModal(QObject* context, std::function<void(D*)> answer) {
+  auto tries = std::make_shared<int>(0);
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [=] {
+    if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget())) {
+      answer(d);
+    } else if (++*tries < 200) {
+      QTimer::singleShot(10, context, *poll);
+    }
+  };
+  QTimer::singleShot(0, context, *poll);
+}
+
+template <class T>
+std::unique_ptr<T> Shown() {
+  auto d = std::make_unique<T>();
+  d->show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+  return d;
+}
+
+// Puts the caret at character pos of the memo with a mouse click.
+void ClickAt(TParamEditorBase* d, int pos) {
+  QTextCursor c(d->Memo1->document());
+  c.setPosition(pos);
+  const QPoint p = d->Memo1->cursorRect(c).center();
+  QTest::mouseClick(d->Memo1->viewport(), Qt::LeftButton, {}, p);
+}
+
+// Clicks at pos, then extends the selection by n characters with Shift+Right.
+void SelectWithKeys(TParamEditorBase* d, int pos, int n) {
+  ClickAt(d, pos);
+  for (int i = 0; i < n; ++i) QTest::keyClick(d->Memo1, Qt::Key_Right, Qt::ShiftModifier);
+}
+
+std::string Memo(TParamEditorBase* d) { return Mark(d->GetMemo()); }
+
+std::string Preview(TParamEditorBase* d) { return d->ParamLabel1->HTMLText()->Text(); }
+
+}  // namespace
+
+TEST(DesignEditor, FormHasTheToolbarAndPreviewSettings) {
+  Tparameditor d;
+  EXPECT_EQ(d.windowTitle().toStdString(), "Parameter editor");
+  EXPECT_EQ(d.size(), QSize(721, 403));
+  const std::vector<std::pair<QToolButton*, const char*>> hints = {
+      {d.BoldButton, "Bold"}, {d.ItalicButton, "Italic"}, {d.LeftAlign, "Align left"},
+      {d.URLButton, "Set hyperlink"}, {d.ToolButton1, "Font color"}, {d.ToolButton3, "Font background"},
+      {d.ListButton, "Bullet"}, {d.ToolButton12, "Insert parameter"}, {d.AcceptBtn, "Accept changes"},
+      {d.ToolButton9, "Enable preview"}};
+  for (const auto& [button, hint] : hints) EXPECT_EQ(button->toolTip().toStdString(), hint);
+  EXPECT_TRUE(d.BoldButton->isCheckable());
+  EXPECT_FALSE(d.ToolButton1->isCheckable());
+  EXPECT_TRUE(d.ToolButton9->isChecked());
+  EXPECT_EQ(d.ParamLabel1->EmptyParam(), "?");
+  EXPECT_EQ(d.ParamLabel1->ShadowColor(), clGray);
+  EXPECT_EQ(d.ParamLabel1->ShadowOffset(), 2);
+  EXPECT_FALSE(d.ParamLabel1->ParamHint());
+  ASSERT_EQ(d.FontSize->count(), 16);
+  EXPECT_EQ(d.FontSize->itemText(0).toStdString(), "8");
+  EXPECT_EQ(d.FontSize->itemText(15).toStdString(), "72");
+  EXPECT_EQ(d.FontSize->currentIndex(), 0);
+  ASSERT_GT(d.Fontname->count(), 0);
+  EXPECT_EQ(d.Fontname->currentIndex(), 0);
+  for (int i = 1; i < d.Fontname->count(); ++i)
+    EXPECT_LE(d.Fontname->itemText(i - 1).compare(d.Fontname->itemText(i), Qt::CaseInsensitive), 0);
+  EXPECT_NE(d.Fontname->findText("DejaVu Sans"), -1);
+}
+
+TEST(DesignEditor, BoldWrapsTheSelectedWordAndBoldAgainRemovesIt) {
+  auto d = Shown<Tparameditor>();
+  d->SetMemoText("one word two");
+  SelectWithKeys(d.get(), 4, 4);
+  EXPECT_EQ(Memo(d.get()), "one [word] two");
+  EXPECT_FALSE(d->BoldButton->isChecked());
+  QTest::mouseClick(d->BoldButton, Qt::LeftButton);
+  EXPECT_EQ(Memo(d.get()), "one <B>[word]</B> two");
+  EXPECT_TRUE(d->BoldButton->isChecked());
+  EXPECT_EQ(Preview(d.get()), "one <B>word</B> two\r\n");
+  ClickAt(d.get(), 9);
+  EXPECT_EQ(Memo(d.get()), "one <B>wo|rd</B> two");
+  EXPECT_TRUE(d->BoldButton->isChecked());
+  QTest::mouseClick(d->BoldButton, Qt::LeftButton);
+  EXPECT_EQ(Memo(d.get()), "one wo|rd two");
+  EXPECT_FALSE(d->BoldButton->isChecked());
+}
+
+TEST(DesignEditor, EveryPairButtonWrapsAndUnwraps) {
+  auto d = Shown<Tparameditor>();
+  const std::vector<std::tuple<QToolButton*, std::string, std::string>> rows = {
+      {d->BoldButton, "<B>", "</B>"},         {d->ItalicButton, "<I>", "</I>"}, {d->UnderlineButton, "<U>", "</U>"},
+      {d->Superscript, "<SUP>", "</SUP>"},    {d->Subscript, "<SUB>", "</SUB>"},
+      {d->ToolButton6, "<BLINK>", "</BLINK>"}, {d->ToolButton8, "<SHAD>", "</SHAD>"},
+  };
+  for (const auto& [button, open, close] : rows) {
+    d->SetMemoText("ab");
+    SelectWithKeys(d.get(), 1, 1);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(Memo(d.get()), "a" + open + "[b]" + close) << open;
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(Memo(d.get()), "a[b]") << open;
+  }
+}
+
+TEST(DesignEditor, UpdateButtonsFollowsTheCaretOnClicksAndKeys) {
+  auto d = Shown<Tparameditor>();
+  const std::string text =
+      "<P align=\"center\"><B>x</B><I><U>y</U></I></P><SUP>s</SUP><SUB>t</SUB><UL><LI>z</UL><A href=\"h\">a</A>";
+  d->SetMemoText(text);
+  struct Row {
+    std::string at;  // the caret goes before this text
+    std::vector<QToolButton*> down;
+  };
+  const std::vector<Row> rows = {
+      {"x</B>", {d->BoldButton, d->CenterAlign}},
+      {"y</U>", {d->ItalicButton, d->UnderlineButton, d->CenterAlign}},
+      {"s</SUP>", {d->Superscript}},
+      {"t</SUB>", {d->Subscript}},
+      {"z</UL>", {d->ListButton}},
+      {"a</A>", {d->URLButton}},
+  };
+  const std::vector<QToolButton*> all = {d->BoldButton, d->ItalicButton, d->UnderlineButton, d->LeftAlign,
+                                         d->CenterAlign, d->RightAlign,  d->URLButton,       d->Superscript,
+                                         d->Subscript,  d->ListButton};
+  for (const auto& row : rows) {
+    ClickAt(d.get(), static_cast<int>(text.find(row.at)));
+    for (QToolButton* b : all) {
+      const bool want = std::find(row.down.begin(), row.down.end(), b) != row.down.end();
+      EXPECT_EQ(b->isChecked(), want) << row.at << " " << b->objectName().toStdString();
+    }
+  }
+  // A key release moves the state along too.
+  ClickAt(d.get(), static_cast<int>(text.find("x</B>")));
+  QTest::keyClick(d->Memo1, Qt::Key_End);
+  EXPECT_FALSE(d->BoldButton->isChecked());
+  EXPECT_FALSE(d->CenterAlign->isChecked());
+}
+
+TEST(DesignEditor, AlignmentReplacesTheOtherAlignments) {
+  auto d = Shown<Tparameditor>();
+  d->SetMemoText("ab");
+  SelectWithKeys(d.get(), 0, 2);
+  QTest::mouseClick(d->CenterAlign, Qt::LeftButton);
+  EXPECT_EQ(Memo(d.get()), "<P align=\"center\">[ab]</P>");
+  EXPECT_TRUE(d->CenterAlign->isChecked());
+  QTest::mouseClick(d->RightAlign, Qt::LeftButton);
+  EXPECT_EQ(Memo(d.get()), "<P align=\"right\">[ab]</P>");
+  EXPECT_TRUE(d->RightAlign->isChecked());
+  EXPECT_FALSE(d->CenterAlign->isChecked());
+  QTest::mouseClick(d->LeftAlign, Qt::LeftButton);
+  EXPECT_EQ(Memo(d.get()), "<P align=\"left\">[ab]</P>");
+  EXPECT_TRUE(d->LeftAlign->isChecked());
+  EXPECT_FALSE(d->RightAlign->isChecked());
+}
+
+TEST(DesignEditor, PreviewFollowsTheMemoOnlyWhileSwitchedOn) {
+  auto d = Shown<Tparameditor>();
+  d->SetMemoText("first");
+  EXPECT_EQ(Preview(d.get()), "first\r\n");
+  QTest::mouseClick(d->ToolButton9, Qt::LeftButton);
+  EXPECT_FALSE(d->ToolButton9->isChecked());
+  ClickAt(d.get(), 5);
+  QTest::keyClicks(d->Memo1, " more");
+  EXPECT_EQ(d->GetHTMLString(), "first more");
+  EXPECT_EQ(Preview(d.get()), "first\r\n");
+  QTest::mouseClick(d->ToolButton9, Qt::LeftButton);
+  EXPECT_EQ(Preview(d.get()), "first more\r\n");
+  QTest::keyClick(d->Memo1, Qt::Key_Return);
+  QTest::keyClicks(d->Memo1, "x");
+  EXPECT_EQ(Preview(d.get()), "first more\r\nx\r\n");
+  EXPECT_EQ(d->GetHTMLString(), "first morex");
+  EXPECT_EQ(d->MemoText(), "first more\r\nx");
+}
+
+TEST(DesignEditor, StatusBarShowsTheHrefUnderTheMouse) {
+  auto d = Shown<Tparameditor>();
+  d->SetMemoText("Value <a href=\"p1\" class=\"EDIT\">abc</a> end");
+  const TRect r = d->ParamLabel1->GetParamRect("p1");
+  ASSERT_GT(r.Width(), 0);
+  QTest::mouseMove(d->ParamLabel1, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  EXPECT_EQ(d->StatusBar1->currentMessage().toStdString(), "p1");
+  QTest::mouseMove(d->ParamLabel1, QPoint(r.Right + 40, (r.Top + r.Bottom) / 2));
+  EXPECT_EQ(d->StatusBar1->currentMessage().toStdString(), "");
+}
+
+struct ColourRow {
+  std::string before;
+  QToolButton* Tparameditor::*button;
+  QColor colour;
+  bool accept;
+  std::string after;
+};
+
+TEST(DesignEditor, ColourButtonsWriteRgbHexOrRewriteTheAttribute) {
+  const std::vector<ColourRow> rows = {
+      {"a [b] c", &Tparameditor::ToolButton1, QColor(255, 0, 0), true, "a <FONT color=\"#FF0000\">[b]</FONT> c"},
+      {"a [b] c", &Tparameditor::ToolButton3, QColor(0x12, 0xAB, 0x0F), true,
+       "a <FONT bgcolor=\"#12AB0F\">[b]</FONT> c"},
+      {"<FONT color=\"#00FF00\" face=\"Arial\">t|x</FONT>", &Tparameditor::ToolButton1, QColor(0, 0, 255), true,
+       "<FONT color=\"#0000FF\"  face=\"Arial\">t|x</FONT>"},
+      {"<FONT color=\"#00FF00\">t|x</FONT>", &Tparameditor::ToolButton3, QColor(255, 255, 255), true,
+       "<FONT bgcolor=\"#FFFFFF\" color=\"#00FF00\">t|x</FONT>"},
+      {"a [b] c", &Tparameditor::ToolButton1, QColor(255, 0, 0), false, "a [b] c"},
+  };
+  for (const auto& row : rows) {
+    auto d = Shown<Tparameditor>();
+    d->SetMemo(Marked(row.before));
+    bool answered = false;
+    AnswerModal<QColorDialog>(d.get(), [&](QColorDialog* dlg) {
+      answered = true;
+      dlg->setCurrentColor(row.colour);
+      if (row.accept)
+        dlg->accept();
+      else
+        dlg->reject();
+    });
+    QTest::mouseClick(d.get()->*row.button, Qt::LeftButton);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(Memo(d.get()), row.after) << row.before;
+  }
+}
+
+TEST(DesignEditor, HyperlinkAsksForTheAnchorOrRemovesIt) {
+  auto d = Shown<Tparameditor>();
+  d->SetMemoText("go here");
+  SelectWithKeys(d.get(), 3, 4);
+  std::string title, prompt, initial;
+  AnswerModal<QInputDialog>(d.get(), [&](QInputDialog* dlg) {
+    title = dlg->windowTitle().toStdString();
+    prompt = dlg->labelText().toStdString();
+    initial = dlg->textValue().toStdString();
+    auto* edit = dlg->findChild<QLineEdit*>();
+    QTest::keyClicks(edit, "http://x");
+    QTest::keyClick(edit, Qt::Key_Return);
+  });
+  QTest::mouseClick(d->URLButton, Qt::LeftButton);
+  EXPECT_EQ(title, "Anchor");
+  EXPECT_EQ(prompt, "Anchor value");
+  EXPECT_EQ(initial, "");
+  EXPECT_EQ(Memo(d.get()), "go <A href=\"http://x\">[here]</A>");
+  EXPECT_TRUE(d->URLButton->isChecked());
+  EXPECT_TRUE(d->Memo1->hasFocus() || !QApplication::focusWidget());
+
+  // Inside the anchor the button removes it, attributes and all.
+  ClickAt(d.get(), 25);
+  QTest::mouseClick(d->URLButton, Qt::LeftButton);
+  EXPECT_EQ(Memo(d.get()), "go her|e");
+  EXPECT_FALSE(d->URLButton->isChecked());
+
+  // Cancelled: nothing changes and the button stays up.
+  AnswerModal<QInputDialog>(d.get(), [](QInputDialog* dlg) { dlg->reject(); });
+  QTest::mouseClick(d->URLButton, Qt::LeftButton);
+  EXPECT_EQ(Memo(d.get()), "go her|e");
+  EXPECT_FALSE(d->URLButton->isChecked());
+}
+
+struct ValueTagRow {
+  QToolButton* Tparameditor::*button;
+  std::string title, prompt, typed, after;
+};
+
+TEST(DesignEditor, IndentAndImageInsertAtTheSelectionStart) {
+  const std::vector<ValueTagRow> rows = {
+      {&Tparameditor::ToolButton5, "Set indent", "Indent value", "12", "a<IND x=\"12\">[b]c"},
+      {&Tparameditor::ToolButton4, "Image", "Image reference", "idx:3", "a<IMG src=\"idx:3\">[b]c"},
+  };
+  for (const auto& row : rows) {
+    auto d = Shown<Tparameditor>();
+    d->SetMemo(Marked("a[b]c"));
+    std::string title, prompt, initial;
+    AnswerModal<QInputDialog>(d.get(), [&](QInputDialog* dlg) {
+      title = dlg->windowTitle().toStdString();
+      prompt = dlg->labelText().toStdString();
+      initial = dlg->textValue().toStdString();
+      dlg->setTextValue(QString::fromStdString(row.typed));
+      dlg->accept();
+    });
+    QTest::mouseClick(d.get()->*row.button, Qt::LeftButton);
+    EXPECT_EQ(title, row.title);
+    EXPECT_EQ(prompt, row.prompt);
+    EXPECT_EQ(initial, "0");
+    EXPECT_EQ(Memo(d.get()), row.after);
+  }
+}
+
+TEST(DesignEditor, FontBoxesWrapOrChangeTheFontTag) {
+  auto d = Shown<Tparameditor>();
+  d->SetMemo(Marked("x[y]z"));
+  QTest::keyClick(d->FontSize, Qt::Key_Down);  // "9"
+  EXPECT_EQ(Memo(d.get()), "x<FONT size=\"9\">[y]</FONT>z");
+  QTest::keyClick(d->FontSize, Qt::Key_Down);  // "10": the size inside is replaced
+  EXPECT_EQ(Memo(d.get()), "x<FONT size=\"10\" >[y]</FONT>z");
+  EXPECT_TRUE(d->Memo1->hasFocus() || !d->isActiveWindow());
+  ASSERT_GT(d->Fontname->count(), 1);
+  QTest::keyClick(d->Fontname, Qt::Key_Down);
+  const std::string face = d->Fontname->itemText(1).toStdString();
+  EXPECT_EQ(Memo(d.get()), "x<FONT face=\"" + face + "\" size=\"10\" >[y]</FONT>z");
+}
+
+TEST(DesignEditor, BulletInsertsAnItemOrTogglesTheList) {
+  auto d = Shown<Tparameditor>();
+  d->SetMemo(Marked("ab|c"));
+  QTest::mouseClick(d->ListButton, Qt::LeftButton);
+  EXPECT_EQ(Memo(d.get()), "ab<LI>|c");
+  d->SetMemo(Marked("[one]"));
+  QTest::mouseClick(d->ListButton, Qt::LeftButton);
+  EXPECT_EQ(Memo(d.get()), "<UL>[one]</UL>");
+  QTest::mouseClick(d->ListButton, Qt::LeftButton);
+  EXPECT_EQ(Memo(d.get()), "[one]");
+}
+
+TEST(DesignEditor, LineBreakInsertsAtTheSelectionStart) {
+  auto d = Shown<Tparameditor>();
+  d->SetMemo(Marked("a[b]"));
+  QTest::mouseClick(d->ToolButton2, Qt::LeftButton);
+  EXPECT_EQ(Memo(d.get()), "a<BR>[b]");
+}
+
+TEST(DesignEditor, DatabaseFieldMenuInsertsTheFieldReference) {
+  auto d = Shown<Tparameditor>();
+  EXPECT_TRUE(d->dbfields->isHidden());
+  TStringList names;
+  names.Add("Name");
+  names.Add("Cu&stomer");
+  d->SetFieldNames(names);
+  d->SetMemo(Marked("a|b"));
+  std::vector<std::string> shown;
+  bool ran = false;
+  QTimer::singleShot(0, d.get(), [&] {
+    ran = true;
+    QMenu* menu = d->PopupMenu1->Shown();
+    ASSERT_NE(menu, nullptr);
+    shown = d->PopupMenu1->ShownCaptions();
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+  });
+  d->dbfieldsAction->setVisible(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return d->dbfields->isEnabled(); }, 2000));
+  d->dbfields->click();
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(shown.size(), 2u);
+  EXPECT_EQ(Memo(d.get()), "a<#Customer>|b");
+}
+
+TEST(DesignEditor, InsertParameterUsesTheQueryAndRefreshesThePreview) {
+  auto d = Shown<Tparameditor>();
+  QTest::mouseClick(d->ToolButton9, Qt::LeftButton);  // preview off
+  d->SetMemo(Marked("a[b]c"));
+  bool ask = false;
+  d->OnQueryParameter = [&](QWidget*, std::string& anchor) {
+    anchor = "<a href=\"p1\">?</a>";
+    return ask;
+  };
+  QTest::mouseClick(d->ToolButton12, Qt::LeftButton);
+  EXPECT_EQ(Memo(d.get()), "a[b]c");
+  ask = true;
+  QTest::mouseClick(d->ToolButton12, Qt::LeftButton);
+  EXPECT_EQ(Memo(d.get()), "a<a href=\"p1\">?</a>[b]c");
+  EXPECT_EQ(Preview(d.get()), "a<a href=\"p1\">?</a>bc\r\n");
+}
+
+TEST(DesignEditor, AcceptAndCancelCloseWithTheirResults) {
+  struct Row {
+    QToolButton* Tparameditor::*button;
+    int result;
+  };
+  for (const Row& row : {Row{&Tparameditor::AcceptBtn, TParamEditorBase::mrOk},
+                         Row{&Tparameditor::CancelBtn, TParamEditorBase::mrCancel}}) {
+    Tparameditor d;
+    QTimer::singleShot(0, &d, [&] { QTest::mouseClick(d.*row.button, Qt::LeftButton); });
+    EXPECT_EQ(d.Execute(), row.result == TParamEditorBase::mrOk);
+    EXPECT_EQ(d.ModalResult(), row.result);
+  }
+}
+
+TEST(DesignEditor, ClosingWhileAColourDialogIsOpenTouchesNothing) {
+  auto* d = new Tparameditor;
+  d->show();
+  d->SetMemo(Marked("a[b]"));
+  AnswerModal<QColorDialog>(qApp, [&](QColorDialog* dlg) {
+    dlg->setCurrentColor(Qt::red);
+    delete d;  // the dialog goes with its owner
+  });
+  QTest::mouseClick(d->ToolButton1, Qt::LeftButton);
+  SUCCEED();
+}
+
+// ---------------------------------------------------------------------------
+// List variant
+
+namespace {
+
+std::vector<std::string> Items(Tparamlisteditor* d) {
+  std::vector<std::string> r;
+  for (int i = 0; i < d->ParamListBox1->Count(); ++i) r.push_back(d->ParamListBox1->Items()->Strings(i));
+  return r;
+}
+
+void ClickItem(Tparamlisteditor* d, int index) {
+  const TRect r = d->ParamListBox1->ItemRect(index);
+  QTest::mouseClick(d->ParamListBox1->viewport(), Qt::LeftButton, {},
+                    QPoint(r.Left + 5, (r.Top + r.Bottom) / 2));
+}
+
+}  // namespace
+
+TEST(DesignListEditor, EntryButtonsAddInsertUpdateAndRemove) {
+  auto d = Shown<Tparamlisteditor>();
+  EXPECT_EQ(d->size(), QSize(771, 475));
+  EXPECT_TRUE(d->ParamListBox1->ShowSelection());
+  EXPECT_EQ(d->SpeedButton4->toolTip().toStdString(), "Insert item in list");
+
+  QTest::mouseClick(d->SpeedButton1, Qt::LeftButton);  // add
+  EXPECT_EQ(d->ParamListBox1->ItemIndex(), 0);
+  d->SetMemoText("<B>one</B>\nsecond line");
+  QTest::mouseClick(d->SpeedButton3, Qt::LeftButton);  // update
+  EXPECT_EQ(Items(d.get()), (std::vector<std::string>{"<B>one</B>\r\nsecond line"}));
+
+  QTest::mouseClick(d->SpeedButton1, Qt::LeftButton);
+  EXPECT_EQ(d->ParamListBox1->ItemIndex(), 1);
+  EXPECT_EQ(d->MemoText(), "");
+  d->SetMemoText("three");
+  QTest::mouseClick(d->SpeedButton3, Qt::LeftButton);
+  QTest::mouseClick(d->SpeedButton4, Qt::LeftButton);  // insert before "three"
+  EXPECT_EQ(d->ParamListBox1->ItemIndex(), 1);
+  d->SetMemoText("two");
+  QTest::mouseClick(d->SpeedButton3, Qt::LeftButton);
+  EXPECT_EQ(Items(d.get()), (std::vector<std::string>{"<B>one</B>\r\nsecond line", "two", "three"}));
+
+  // Clicking an item loads it into the memo, lines and all.
+  ClickItem(d.get(), 0);
+  EXPECT_EQ(d->ParamListBox1->ItemIndex(), 0);
+  EXPECT_EQ(d->MemoText(), "<B>one</B>\r\nsecond line");
+  ClickItem(d.get(), 2);
+  EXPECT_EQ(d->MemoText(), "three");
+
+  // Removing selects the one before; the memo stays.
+  QTest::mouseClick(d->SpeedButton2, Qt::LeftButton);
+  EXPECT_EQ(Items(d.get()), (std::vector<std::string>{"<B>one</B>\r\nsecond line", "two"}));
+  EXPECT_EQ(d->ParamListBox1->ItemIndex(), 1);
+  EXPECT_EQ(d->MemoText(), "three");
+  d->ParamListBox1->SetItemIndex(0);
+  QTest::mouseClick(d->SpeedButton2, Qt::LeftButton);
+  EXPECT_EQ(Items(d.get()), (std::vector<std::string>{"two"}));
+  EXPECT_EQ(d->ParamListBox1->ItemIndex(), 0);
+  QTest::mouseClick(d->SpeedButton2, Qt::LeftButton);
+  EXPECT_TRUE(Items(d.get()).empty());
+  EXPECT_EQ(d->ParamListBox1->ItemIndex(), -1);
+
+  // Without a selected item, update and remove do nothing and insert adds.
+  QTest::mouseClick(d->SpeedButton3, Qt::LeftButton);
+  QTest::mouseClick(d->SpeedButton2, Qt::LeftButton);
+  EXPECT_TRUE(Items(d.get()).empty());
+  QTest::mouseClick(d->SpeedButton4, Qt::LeftButton);
+  EXPECT_EQ(Items(d.get()), (std::vector<std::string>{""}));
+  EXPECT_EQ(d->ParamListBox1->ItemIndex(), 0);
+}
+
+TEST(DesignListEditor, ToolbarActsOnTheMemo) {
+  auto d = Shown<Tparamlisteditor>();
+  d->SetMemo(Marked("[x]"));
+  QTest::mouseClick(d->ItalicButton, Qt::LeftButton);
+  EXPECT_EQ(Memo(d.get()), "<I>[x]</I>");
+  EXPECT_EQ(Preview(d.get()), "<I>x</I>\r\n");
+}
+
+// ---------------------------------------------------------------------------
+// Tree variant
+
+namespace {
+
+QPoint NodePoint(Tparamtreeeditor*, TTreeNode* node) {
+  const TRect r = node->DisplayRect(true);
+  return QPoint(r.Left + 4, (r.Top + r.Bottom) / 2);
+}
+
+void SendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+  QMouseEvent e(type, at, w->mapToGlobal(at), button, buttons, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+
+}  // namespace
+
+TEST(DesignTreeEditor, EntryButtonsBuildTheTree) {
+  auto d = Shown<Tparamtreeeditor>();
+  EXPECT_EQ(d->ParamTreeview1->Indent(), 19);
+  EXPECT_EQ(d->ParamTreeview1->ItemHeight(), 16);
+  EXPECT_EQ(d->SpeedButton4->toolTip().toStdString(), "Add new subitem");
+
+  QTest::mouseClick(d->SpeedButton4, Qt::LeftButton);  // no selection: a top-level node
+  TTreeNodes* nodes = d->ParamTreeview1->Items();
+  ASSERT_EQ(nodes->Count(), 1);
+  TTreeNode* root = nodes->GetFirstNode();
+  EXPECT_EQ(d->ParamTreeview1->Selected(), root);
+  d->SetMemoText("<B>root</B>\nline");
+  QTest::mouseClick(d->SpeedButton3, Qt::LeftButton);
+  EXPECT_EQ(root->Text(), "<B>root</B>\r\nline");
+
+  QTest::mouseClick(d->SpeedButton4, Qt::LeftButton);  // a child of root
+  ASSERT_EQ(root->Count(), 1);
+  EXPECT_TRUE(root->Expanded());
+  EXPECT_EQ(d->ParamTreeview1->Selected(), root->Item(0));
+  EXPECT_EQ(d->MemoText(), "");
+  d->SetMemoText("child");
+  QTest::mouseClick(d->SpeedButton3, Qt::LeftButton);
+
+  QTest::mouseClick(d->SpeedButton1, Qt::LeftButton);  // a second top-level node
+  ASSERT_EQ(nodes->RootCount(), 2);
+  EXPECT_EQ(d->ParamTreeview1->Selected(), nodes->Root(1));
+  d->SetMemoText("second");
+  QTest::mouseClick(d->SpeedButton3, Qt::LeftButton);
+
+  // Selecting a node by mouse loads it.
+  QTest::mouseClick(d->ParamTreeview1->viewport(), Qt::LeftButton, {}, NodePoint(d.get(), root));
+  EXPECT_EQ(d->ParamTreeview1->Selected(), root);
+  EXPECT_EQ(d->MemoText(), "<B>root</B>\r\nline");
+
+  // Removing takes the children along.
+  QTest::mouseClick(d->SpeedButton2, Qt::LeftButton);
+  ASSERT_EQ(nodes->Count(), 1);
+  EXPECT_EQ(nodes->GetFirstNode()->Text(), "second");
+}
+
+TEST(DesignTreeEditor, DraggingANodeOntoAnotherSwapsTheirTextsOnly) {
+  auto d = Shown<Tparamtreeeditor>();
+  TTreeNodes* nodes = d->ParamTreeview1->Items();
+  TTreeNode* a = nodes->Add(nullptr, "alpha");
+  TTreeNode* b = nodes->Add(nullptr, "beta");
+  TTreeNode* child = nodes->AddChild(a, "child");
+  a->Expand(false);
+  QWidget* vp = d->ParamTreeview1->viewport();
+
+  const QPoint from = NodePoint(d.get(), b), to = NodePoint(d.get(), a);
+  SendMouse(vp, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+  EXPECT_EQ(d->ParamTreeview1->Selected(), b);
+  const QPoint mid((from.x() + to.x()) / 2, (from.y() + to.y()) / 2);
+  SendMouse(vp, QEvent::MouseMove, mid, Qt::NoButton, Qt::LeftButton);
+  SendMouse(vp, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(d->DragNode(), b);
+  EXPECT_EQ(d->ParamTreeview1->Selected(), b);  // the drag does not move the selection
+  SendMouse(vp, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+
+  EXPECT_EQ(a->Text(), "beta");
+  EXPECT_EQ(b->Text(), "alpha");
+  EXPECT_EQ(d->ParamTreeview1->Selected(), a);
+  EXPECT_EQ(d->MemoText(), "beta");
+  ASSERT_EQ(a->Count(), 1);
+  EXPECT_EQ(a->Item(0), child);
+  EXPECT_EQ(child->Text(), "child");
+  EXPECT_EQ(b->Count(), 0);
+  EXPECT_EQ(d->DragNode(), nullptr);
+}
+
+TEST(DesignTreeEditor, ADropOnNoNodeOrAShortMoveChangesNothing) {
+  auto d = Shown<Tparamtreeeditor>();
+  TTreeNodes* nodes = d->ParamTreeview1->Items();
+  TTreeNode* a = nodes->Add(nullptr, "alpha");
+  TTreeNode* b = nodes->Add(nullptr, "beta");
+  QWidget* vp = d->ParamTreeview1->viewport();
+  const QPoint from = NodePoint(d.get(), a);
+  const QPoint empty(from.x(), vp->height() - 3);
+  ASSERT_EQ(d->ParamTreeview1->GetNodeAt(empty.x(), empty.y()), nullptr);
+  EXPECT_FALSE(d->ParamTreeview1DragOver(empty.x(), empty.y()));
+  EXPECT_TRUE(d->ParamTreeview1DragOver(from.x(), from.y()));
+
+  SendMouse(vp, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+  SendMouse(vp, QEvent::MouseMove, empty, Qt::NoButton, Qt::LeftButton);
+  SendMouse(vp, QEvent::MouseButtonRelease, empty, Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(a->Text(), "alpha");
+  EXPECT_EQ(b->Text(), "beta");
+
+  // A press on one node and a release on it: a click, no swap.
+  SendMouse(vp, QEvent::MouseButtonPress, NodePoint(d.get(), b), Qt::LeftButton, Qt::LeftButton);
+  SendMouse(vp, QEvent::MouseButtonRelease, NodePoint(d.get(), b), Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(d->ParamTreeview1->Selected(), b);
+  EXPECT_EQ(a->Text(), "alpha");
+  EXPECT_EQ(d->MemoText(), "beta");
+}
