@@ -2,8 +2,10 @@
 // delegate lays the same HTML out with a QTextDocument for every paint, size
 // hint and hit test. A tree of 100 x 100 one-line nodes with a parameter each:
 // building it, the first paint, expanding all with a paint, and a mouse move
-// over a parameter. Prints each cost for both, the ratio peer/ours (goal: at
-// least 3) and the heap each node costs.
+// over a parameter. Prints each cost for both (the median over rounds, the
+// two alternating), the ratio peer/ours (goal: at least 3) and the heap each
+// node costs. Both are handed the node texts ready made, each in its own
+// string type, so the build times the trees and not the making of texts.
 #include <malloc.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -13,9 +15,12 @@
 #include <QStyledItemDelegate>
 #include <QTextDocument>
 #include <QTreeWidget>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <type_traits>
+#include <vector>
 
 #include "bench/BenchSupport.h"
 #include "controls/paramtreeview.h"
@@ -85,23 +90,44 @@ class PeerTree : public QTreeWidget {
   }
 };
 
+// The node texts in depth-first order, as each side takes them.
+const std::vector<std::string>& Texts() {
+  static const std::vector<std::string> texts = [] {
+    std::vector<std::string> v;
+    for (int i = 0; i < kNodes; ++i) v.push_back(Markup(i));
+    return v;
+  }();
+  return texts;
+}
+
+const QStringList& QTexts() {
+  static const QStringList texts = [] {
+    QStringList v;
+    for (const std::string& s : Texts()) v.append(QString::fromStdString(s));
+    return v;
+  }();
+  return texts;
+}
+
 void BuildOurs(TParamTreeview* tree) {
+  const std::vector<std::string>& texts = Texts();
   TTreeNodes* nodes = tree->Items();
   nodes->BeginUpdate();
-  int n = 0;
+  size_t n = 0;
   for (int r = 0; r < kRoots; ++r) {
-    TTreeNode* root = nodes->Add(nullptr, Markup(n++));
-    for (int c = 0; c < kChildren; ++c) nodes->AddChild(root, Markup(n++));
+    TTreeNode* root = nodes->Add(nullptr, texts[n++]);
+    for (int c = 0; c < kChildren; ++c) nodes->AddChild(root, texts[n++]);
   }
   nodes->EndUpdate();
 }
 
 void BuildPeer(QTreeWidget* tree) {
-  int n = 0;
+  const QStringList& texts = QTexts();
+  qsizetype n = 0;
   QList<QTreeWidgetItem*> roots;
   for (int r = 0; r < kRoots; ++r) {
-    auto* root = new QTreeWidgetItem(QStringList(QString::fromStdString(Markup(n++))));
-    for (int c = 0; c < kChildren; ++c) root->addChild(new QTreeWidgetItem(QStringList(QString::fromStdString(Markup(n++)))));
+    auto* root = new QTreeWidgetItem(QStringList(texts[n++]));
+    for (int c = 0; c < kChildren; ++c) root->addChild(new QTreeWidgetItem(QStringList(texts[n++])));
     roots.append(root);
   }
   tree->addTopLevelItems(roots);
@@ -117,6 +143,27 @@ struct Result {
   double build = 0, paint = 0, expand = 0, move = 0;
   long heap = 0;
 };
+
+template <class T>
+T MedianOf(std::vector<T> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+Result Median(const std::vector<Result>& rounds) {
+  auto of = [&](auto field) {
+    std::vector<std::decay_t<decltype(rounds[0].*field)>> v;
+    for (const Result& r : rounds) v.push_back(r.*field);
+    return MedianOf(v);
+  };
+  Result m;
+  m.build = of(&Result::build);
+  m.paint = of(&Result::paint);
+  m.expand = of(&Result::expand);
+  m.move = of(&Result::move);
+  m.heap = of(&Result::heap);
+  return m;
+}
 
 Result RunOurs(QWidget* window) {
   Result r;
@@ -195,13 +242,22 @@ int main(int argc, char** argv) {
   window.resize(640, 520);
   window.show();
   QCoreApplication::processEvents();
-  // Warm both once (fonts, styles), then measure.
+  // Warm both once (fonts, styles, the texts), then measure rounds of each in
+  // turn and keep each phase's median.
+  Texts();
+  QTexts();
   RunOurs(&window);
   RunPeer(&window);
-  const Result ours = RunOurs(&window);
-  const Result peer = RunPeer(&window);
-  std::printf("%d nodes (%d x %d), one-line markup with a parameter each, DejaVu Sans 10pt\n", kNodes, kRoots,
-              kChildren);
+  constexpr int kRounds = 5;
+  std::vector<Result> oursRounds, peerRounds;
+  for (int round = 0; round < kRounds; ++round) {
+    oursRounds.push_back(RunOurs(&window));
+    peerRounds.push_back(RunPeer(&window));
+  }
+  const Result ours = Median(oursRounds);
+  const Result peer = Median(peerRounds);
+  std::printf("%d nodes (%d x %d), one-line markup with a parameter each, DejaVu Sans 10pt, median of %d rounds\n",
+              kNodes, kRoots, kChildren, kRounds);
   std::printf("peer: QTreeWidget + QStyledItemDelegate with a QTextDocument per paint, size hint and hit test\n");
   std::printf("\n%-28s %10s %10s %7s\n", "", "ours ms", "peer ms", "peer/ours (goal >= 3)");
   const struct {

@@ -8,6 +8,7 @@
 #include "controls/ParamLabel.h"
 #include "controls/ParamListBase.h"
 #include "controls/paramchklist.h"
+#include "controls/paramtreeview.h"
 #include "markup/ParHTML.h"
 
 QString MarkupReadingText(const std::string& markup) {
@@ -100,7 +101,58 @@ class ListSource : public TParamAccessSource {
   TParamListBase* m_list;
 };
 
+// A tree: its nodes in absolute order, each with its parameters.
+class TreeSource : public TParamAccessSource {
+ public:
+  explicit TreeSource(TParamTreeview* tree) : m_tree(tree) {}
+  bool IsTree() override { return true; }
+  int ItemCount() override { return m_tree->Items()->Count(); }
+  QString ItemText(int item) override { return MarkupReadingText(Node(item)->Text()); }
+  QRect ItemRect(int item) override { return ToQRect(Node(item)->DisplayRect(false)); }
+  int ItemAt(const QPoint& p) override {
+    TTreeNode* node = m_tree->GetNodeAt(p.x(), p.y());
+    return node ? node->AbsoluteIndex() : -1;
+  }
+  bool ItemSelected(int item) override { return Node(item)->Selected(); }
+  int ParamCount(int item) override { return m_tree->GetParamNodeRefCount(Node(item)); }
+  std::string ParamHref(int item, int n) override { return m_tree->GetParamItemRefs(item, n); }
+  bool ParamInfo(int item, const std::string& href, std::string& value, std::string& cls, std::string& props,
+                 std::string& hint) override {
+    return m_tree->GetParamInfo(Node(item), href, hint, props, cls, value);
+  }
+  QRect ParamRect(int item, int n) override {
+    // The tree reports the rectangle of a node's focused parameter.
+    const int focus = m_tree->FocusIndex();
+    m_tree->SetFocusIndex(n);
+    TTreeNode* node = Node(item);
+    TRect anchor, control;
+    std::string id, type, value;
+    m_tree->IsParam(0, 0, true, node, anchor, control, id, type, value);
+    m_tree->SetFocusIndex(focus);
+    return ToQRect(anchor);
+  }
+  bool ParamFocused(int item, int n) override {
+    return m_tree->hasFocus() && m_tree->Selected() == Node(item) && m_tree->FocusIndex() == n;
+  }
+  bool ParamHovered(int item, int n) override {
+    return m_tree->HoverNode() == Node(item) && m_tree->HoverAnchorIndex() == n + 1;
+  }
+  void PressParam(int item, int n) override {
+    TTreeNode* node = Node(item);
+    node->SetSelected(true);
+    m_tree->SetFocusIndex(n);
+    const std::string href = m_tree->GetParamItemRefs(item, n);
+    m_tree->StartParamEdit(href, node, m_tree->GetParamRect(href));
+  }
+
+ private:
+  TTreeNode* Node(int item) const { return m_tree->Items()->Item(item); }
+  static QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
+  TParamTreeview* m_tree;
+};
+
 std::unique_ptr<TParamAccessSource> SourceFor(QObject* object) {
+  if (auto* tree = dynamic_cast<TParamTreeview*>(object)) return std::make_unique<TreeSource>(tree);
   if (auto* label = dynamic_cast<TParamLabel*>(object)) return std::make_unique<LabelSource>(label);
   if (auto* list = dynamic_cast<TParamListBase*>(object)) return std::make_unique<ListSource>(list);
   return nullptr;
@@ -157,7 +209,7 @@ class ItemAccessible : public QAccessibleInterface {
   QString text(QAccessible::Text t) const override;
   void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override;
-  QAccessible::Role role() const override { return QAccessible::ListItem; }
+  QAccessible::Role role() const override;
   QAccessible::State state() const override;
   int Item() const { return m_item; }
 
@@ -169,7 +221,9 @@ class ItemAccessible : public QAccessibleInterface {
 class ControlAccessible : public QAccessibleWidget {
  public:
   ControlAccessible(QWidget* w, std::unique_ptr<TParamAccessSource> source)
-      : QAccessibleWidget(w, source->ItemCount() < 0 ? QAccessible::StaticText : QAccessible::List),
+      : QAccessibleWidget(w, source->ItemCount() < 0 ? QAccessible::StaticText
+                             : source->IsTree()      ? QAccessible::Tree
+                                                     : QAccessible::List),
         m_source(std::move(source)) {}
   ~ControlAccessible() override {
     for (QAccessible::Id id : std::as_const(m_ids)) QAccessible::deleteAccessibleInterface(id);
@@ -321,6 +375,10 @@ void ParamAccessible::doAction(const QString& name) {
 
 // ------------------------------------------------------------------- items
 
+QAccessible::Role ItemAccessible::role() const {
+  return m_control->Source()->IsTree() ? QAccessible::TreeItem : QAccessible::ListItem;
+}
+
 bool ItemAccessible::isValid() const { return m_control->isValid() && m_item < m_control->Source()->ItemCount(); }
 QWindow* ItemAccessible::window() const { return m_control->window(); }
 QAccessibleInterface* ItemAccessible::parent() const { return m_control; }
@@ -389,6 +447,11 @@ void ParamAccessibleFocusMoved(QWidget* control, int item, int n) {
     QAccessibleEvent e(param, QAccessible::Focus);
     QAccessible::updateAccessibility(&e);
   }
+}
+
+void ParamAccessibleControlReady(QWidget* control) {
+  InstallParamAccessibility();
+  ParamAccessibleControlGone(control);
 }
 
 void ParamAccessibleControlGone(QWidget* control) {

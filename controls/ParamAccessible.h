@@ -15,6 +15,8 @@ class TParamAccessSource {
  public:
   virtual ~TParamAccessSource() = default;
   virtual int ItemCount() { return -1; }
+  // Items are a tree's nodes (in absolute order) rather than a list's rows.
+  virtual bool IsTree() { return false; }
   virtual QString ItemText(int /*item*/) { return {}; }
   virtual QRect ItemRect(int /*item*/) { return {}; }  // control coordinates
   // The item at a point in control coordinates, -1 where there is none.
@@ -35,6 +37,9 @@ class TParamAccessSource {
 
 // Registers the controls' accessible objects with Qt (once; the controls call it).
 void InstallParamAccessibility();
+// The end of a control's constructor: registers them, and drops a plain
+// interface Qt may have made for the control while it was being built.
+void ParamAccessibleControlReady(QWidget* control);
 
 // The controls tell of changes: the keyboard focus moved to parameter n of
 // item (-1: none), or a parameter got a new value.

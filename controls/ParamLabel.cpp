@@ -31,7 +31,7 @@ TParamLabel::TParamLabel(TComponent* AOwner, QWidget* parent) : TStaticText(AOwn
   resize(100, 32);
   m_html.OnChange = [this](TObject*) { UpdateDisplText(); };
   m_cycle = std::make_unique<TParamEditCycle>(static_cast<TParamCycleHost*>(this), this);
-  InstallParamAccessibility();
+  ParamAccessibleControlReady(this);
 }
 
 TParamLabel::~TParamLabel() {

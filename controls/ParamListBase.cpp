@@ -45,7 +45,7 @@ TParamListBase::TParamListBase(TComponent* AOwner, QWidget* parent) : TCustomLis
   setMouseTracking(true);
   viewport()->setMouseTracking(true);
   m_cycle = std::make_unique<TParamEditCycle>(static_cast<TParamCycleHost*>(this), this);
-  InstallParamAccessibility();
+  ParamAccessibleControlReady(this);
 }
 
 TParamListBase::~TParamListBase() {

@@ -4,6 +4,7 @@
 #include <QResizeEvent>
 #include <vector>
 
+#include "controls/ParamAccessible.h"
 #include "platform/Forms.h"
 
 namespace {
@@ -46,9 +47,11 @@ TParamTreeview::TParamTreeview(TComponent* AOwner, QWidget* parent) : TCustomTre
   SetReadOnly(true);
   m_cycle = std::make_unique<TParamEditCycle>(static_cast<TParamCycleHost*>(this), this);
   m_savedCursor = Cursor();
+  ParamAccessibleControlReady(this);
 }
 
 TParamTreeview::~TParamTreeview() {
+  ParamAccessibleControlGone(this);
   m_cycle.reset();
   SetHTMLImages(nullptr);
 }

@@ -165,6 +165,8 @@ class TParamTreeview : public TCustomTreeView, protected TParamCycleHost {
   void HorzScrolled(int Old) override;
   void ItemPrePaint(TTreeNode* Node, TCustomDrawState State, TColor& TextColor, TColor& BackColor) override;
   bool WantsItemPostPaint() const override { return true; }
+  // The row from the indentation edge to the client's right edge, focus frame included.
+  bool PostPaintCoversItem() const override { return true; }
   void ItemPostPaint(TTreeNode* Node, TCanvas* Canvas, const TRect& Row, TCustomDrawState State) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;

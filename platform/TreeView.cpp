@@ -36,7 +36,7 @@ class TTreeModel : public QAbstractItemModel {
     if (!i.isValid()) return QVariant();
     if (role == Qt::DisplayRole || role == Qt::EditRole ||
         (role == Qt::ToolTipRole && m_view->ToolTips()))
-      return QString::fromStdString(m_view->CaptionOf(Node(i)));
+      return m_view->CaptionText(Node(i));
     return QVariant();
   }
   bool setData(const QModelIndex& i, const QVariant& value, int role) override {
@@ -77,9 +77,22 @@ class TTreeDelegate : public QStyledItemDelegate {
     if (option.state & QStyle::State_MouseOver) state |= cdsHot;
     TColor text = clNone, back = clNone;
     m_view->ItemPrePaint(node, state, text, back);
-    QStyleOptionViewItem opt = option;
     // A caption drawn in its own background colour is not drawn at all.
     m_hideText = text != clNone && text == back;
+    if (m_hideText && m_view->WantsItemPostPaint() && m_view->PostPaintCoversItem()) {
+      // All the native item would show is overpainted: only its background.
+      painter->fillRect(option.rect, ToQColor(back));
+    } else {
+      PaintNative(painter, option, index, text, back);
+    }
+    if (!m_view->WantsItemPostPaint()) return;
+    TCanvas canvas(painter);
+    const QRect r = option.rect;
+    m_view->ItemPostPaint(node, &canvas, TRect(0, r.top(), m_view->ClientWidth(), r.bottom() + 1), state);
+  }
+  void PaintNative(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index, TColor text,
+                   TColor back) const {
+    QStyleOptionViewItem opt = option;
     if (text != clNone) {
       const QColor c = ToQColor(text);
       for (auto role : {QPalette::Text, QPalette::HighlightedText, QPalette::WindowText})
@@ -90,20 +103,15 @@ class TTreeDelegate : public QStyledItemDelegate {
       for (auto role : {QPalette::Highlight, QPalette::Base, QPalette::Window}) opt.palette.setColor(role, c);
     }
     QStyledItemDelegate::paint(painter, opt, index);
-    if (!m_view->WantsItemPostPaint()) return;
-    TCanvas canvas(painter);
-    const QRect r = option.rect;
-    m_view->ItemPostPaint(node, &canvas, TRect(0, r.top(), m_view->ClientWidth(), r.bottom() + 1), state);
   }
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
     QStyledItemDelegate::initStyleOption(option, index);
     if (m_hideText) option->text.clear();
   }
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+  QSize sizeHint(const QStyleOptionViewItem& /*option*/, const QModelIndex& index) const override {
     // Rows are uniform; the width is that of the plain caption, as the
     // horizontal scroll range counts it.
-    const QString caption = QString::fromStdString(m_view->CaptionOf(TTreeModel::Node(index)));
-    return QSize(option.fontMetrics.horizontalAdvance(caption) + 6, m_view->ItemHeight());
+    return QSize(m_view->CaptionWidth(TTreeModel::Node(index)) + 6, m_view->ItemHeight());
   }
 
  private:
@@ -113,15 +121,15 @@ class TTreeDelegate : public QStyledItemDelegate {
 
 // -------------------------------------------------------------------- nodes
 
-TTreeNode::~TTreeNode() {
-  for (TTreeNode* c : m_children) delete c;
-}
+// The children are ended by TTreeNodes::Destroy, which owns the slots.
+TTreeNode::~TTreeNode() = default;
 
 TCustomTreeView* TTreeNode::TreeView() const { return m_owner->Owner(); }
 
 void TTreeNode::SetText(const std::string& v) {
   if (v == m_text) return;
   m_text = v;
+  m_captionStamp = 0;
   TCustomTreeView* view = TreeView();
   const QModelIndex i = view->IndexOf(this);
   view->m_model->dataChanged(i, i);
@@ -230,7 +238,7 @@ TRect TTreeNode::DisplayRect(bool TextOnly) const {
   const QRect r = view->visualRect(view->IndexOf(this));
   if (!r.isValid() || !IsVisible()) return TRect();
   if (!TextOnly) return TRect(0, r.top(), view->ClientWidth(), r.bottom() + 1);
-  const int w = view->fontMetrics().horizontalAdvance(QString::fromStdString(view->CaptionOf(this)));
+  const int w = view->CaptionWidth(this);
   return TRect(r.left(), r.top(), r.left() + w + 4, r.bottom() + 1);
 }
 
@@ -241,7 +249,26 @@ void TTreeNode::Delete() { m_owner->Delete(this); }
 TTreeNodes::TTreeNodes(TCustomTreeView* owner) : m_owner(owner) {}
 
 TTreeNodes::~TTreeNodes() {
-  for (TTreeNode* n : m_roots) delete n;
+  for (TTreeNode* n : m_roots) Destroy(n);
+}
+
+void* TTreeNodes::NewSlot() {
+  if (!m_freeSlots.empty()) {
+    void* slot = m_freeSlots.back();
+    m_freeSlots.pop_back();
+    return slot;
+  }
+  if (m_blockUsed == kBlockSlots) {
+    m_blocks.push_back(std::unique_ptr<Slot[]>(new Slot[kBlockSlots]));
+    m_blockUsed = 0;
+  }
+  return &m_blocks.back()[m_blockUsed++];
+}
+
+void TTreeNodes::Destroy(TTreeNode* node) {
+  for (TTreeNode* c : node->m_children) Destroy(c);
+  node->~TTreeNode();
+  m_freeSlots.push_back(node);
 }
 
 TTreeNode* TTreeNodes::Item(int Index) const {
@@ -253,7 +280,7 @@ TTreeNode* TTreeNodes::Item(int Index) const {
 
 TTreeNode* TTreeNodes::InsertAt(TTreeNode* parent, int row, const std::string& s) {
   auto& sibs = SiblingsOf(parent);
-  auto* node = new TTreeNode(this);
+  auto* node = new (NewSlot()) TTreeNode(this);
   node->m_parent = parent;
   node->m_text = s;
   node->m_index = row;
@@ -319,7 +346,7 @@ void TTreeNodes::Delete(TTreeNode* Node) {
   m_count -= n;
   if (single) model->endRemoveRows();
   if (Node->m_parent && Node->m_parent->m_children.empty()) Node->m_parent->m_expanded = false;
-  delete Node;
+  Destroy(Node);
 }
 
 void TTreeNodes::Clear() {
@@ -332,7 +359,20 @@ void TTreeNodes::Clear() {
   roots.swap(m_roots);
   m_count = 0;
   if (single) model->endResetModel();
-  for (TTreeNode* n : roots) delete n;
+  for (TTreeNode* n : roots) Destroy(n);
+  // An empty tree gives its blocks back (unless a node was added meanwhile).
+  if (m_roots.empty()) {
+    m_freeSlots.clear();
+    m_blocks.clear();
+    m_blockUsed = kBlockSlots;
+  }
+}
+
+void TTreeNodes::RestoreExpanded(const std::vector<TTreeNode*>& nodes) {
+  for (TTreeNode* n : nodes) {
+    if (n->m_expanded) m_owner->setExpanded(m_owner->IndexOf(n), true);
+    RestoreExpanded(n->m_children);
+  }
 }
 
 void TTreeNodes::BeginUpdate() {
@@ -347,8 +387,7 @@ void TTreeNodes::EndUpdate() {
     m_owner->m_model->endResetModel();
     // The view starts afresh: expanded nodes and the selection come back.
     m_owner->m_syncing = true;
-    for (TTreeNode* n = GetFirstNode(); n; n = n->GetNext())
-      if (n->m_expanded) m_owner->setExpanded(m_owner->IndexOf(n), true);
+    RestoreExpanded(m_roots);
     m_owner->m_syncing = false;
     if (m_batchSelected) m_owner->setCurrentIndex(m_owner->IndexOf(m_batchSelected));
     m_batchSelected = nullptr;
@@ -370,6 +409,10 @@ TCustomTreeView::TCustomTreeView(TComponent* AOwner, QWidget* parent)
   setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
   header()->setStretchLastSection(false);
   header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  // The column is as wide as the widest caption among the rows in view (the
+  // scroll range follows as rows scroll in): a long expanded tree is not
+  // measured row by row.
+  header()->setResizeContentsPrecision(0);
   setIndentation(19);
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setMouseTracking(true);
@@ -386,6 +429,26 @@ TCustomTreeView::~TCustomTreeView() {
 }
 
 QModelIndex TCustomTreeView::IndexOf(const TTreeNode* Node) const { return m_model->IndexOf(Node); }
+
+const QString& TCustomTreeView::CaptionText(const TTreeNode* Node) const {
+  if (Node->m_captionStamp != m_captionStamp) {
+    Node->m_caption = QString::fromStdString(CaptionOf(Node));
+    Node->m_captionWidth = -1;
+    Node->m_captionStamp = m_captionStamp;
+  }
+  return Node->m_caption;
+}
+
+int TCustomTreeView::CaptionWidth(const TTreeNode* Node) const {
+  const QString& caption = CaptionText(Node);
+  if (Node->m_captionWidth < 0) Node->m_captionWidth = fontMetrics().horizontalAdvance(caption);
+  return Node->m_captionWidth;
+}
+
+void TCustomTreeView::CaptionsChanged() {
+  if (++m_captionStamp == 0) m_captionStamp = 1;
+  doItemsLayout();
+}
 
 TTreeNode* TCustomTreeView::NodeOf(const QModelIndex& index) const {
   return index.isValid() ? TTreeModel::Node(index) : nullptr;
@@ -455,13 +518,14 @@ void TCustomTreeView::drawBranches(QPainter* painter, const QRect& rect, const Q
   }
   if (m_showButtons && node->HasChildren() && (node->Parent() || root)) {
     const int x = columnMid(node->Level());
-    const QRect box(x - 4, cy - 4, 8, 8);
-    painter->setPen(QColor(128, 128, 128));
-    painter->setBrush(palette().color(QPalette::Base));
-    painter->drawRect(box);
-    painter->setPen(palette().color(QPalette::Text));
-    painter->drawLine(box.left() + 2, cy, box.right() - 2, cy);
-    if (!node->Expanded()) painter->drawLine(x, box.top() + 2, x, box.bottom() - 2);
+    // A 9 x 9 grey frame around the base colour with the sign in text colour:
+    // plain fills (the same pixels as an outlined rectangle and 1 px lines).
+    const QRect box(x - 4, cy - 4, 9, 9);
+    painter->fillRect(box, QColor(128, 128, 128));
+    painter->fillRect(box.adjusted(1, 1, -1, -1), palette().color(QPalette::Base));
+    const QColor sign = palette().color(QPalette::Text);
+    painter->fillRect(QRect(box.left() + 2, cy, 4, 1), sign);
+    if (!node->Expanded()) painter->fillRect(QRect(x, box.top() + 2, 1, 4), sign);
   }
   painter->restore();
 }
@@ -477,19 +541,18 @@ int TCustomTreeView::HorzScrollPos() const { return horizontalScrollBar()->value
 void TCustomTreeView::SetHorzScrollPos(int v) { horizontalScrollBar()->setValue(v); }
 
 void TCustomTreeView::FullExpand() {
-  // Each node is asked and told; the view lays the tree out once.
+  // Each node is asked and told; the view lays the tree out once, when it
+  // next needs it, instead of inserting the rows of each node in turn.
   std::vector<TTreeNode*> expanded;
   for (TTreeNode* n = m_nodes.GetFirstNode(); n; n = n->GetNext())
     if (n->HasChildren() && !n->m_expanded && CanExpand(n)) expanded.push_back(n);
   if (expanded.empty()) return;
-  for (TTreeNode* n : expanded) n->m_expanded = true;
+  scheduleDelayedItemsLayout();
   m_syncing = true;
-  bool all = true;
-  for (TTreeNode* n = m_nodes.GetFirstNode(); n && all; n = n->GetNext()) all = !n->HasChildren() || n->m_expanded;
-  if (all)
-    expandAll();
-  else
-    for (TTreeNode* n : expanded) setExpanded(IndexOf(n), true);
+  for (TTreeNode* n : expanded) {
+    n->m_expanded = true;
+    setExpanded(IndexOf(n), true);
+  }
   m_syncing = false;
   for (TTreeNode* n : expanded) Expand(n);
 }
@@ -584,6 +647,8 @@ void TCustomTreeView::currentChanged(const QModelIndex& current, const QModelInd
 
 void TCustomTreeView::scrollContentsBy(int dx, int dy) {
   QTreeView::scrollContentsBy(dx, dy);
+  // Rows scrolled into view count in the column width (measured once each).
+  if (dy != 0) header()->resizeSections(QHeaderView::ResizeToContents);
   const int pos = HorzScrollPos();
   if (pos != m_lastHorz) {
     const int old = m_lastHorz;
@@ -596,6 +661,17 @@ bool TCustomTreeView::viewportEvent(QEvent* e) {
   // Our hints, when the control shows any; else the view's tool tips.
   if (e->type() == QEvent::ToolTip && ShowHint()) return TControlT<QTreeView>::event(e);
   return TControlT<QTreeView>::viewportEvent(e);
+}
+
+void TCustomTreeView::changeEvent(QEvent* e) {
+  // The view's font changes here however it is set (ours or inherited).
+  if (e->type() == QEvent::FontChange && ++m_captionStamp == 0) m_captionStamp = 1;
+  TControlT<QTreeView>::changeEvent(e);
+  // A system colour as background follows a new palette (a dark one, say).
+  if ((e->type() == QEvent::PaletteChange || e->type() == QEvent::ApplicationPaletteChange) && Color() < 0) {
+    const QColor base = ToQColor(Color());
+    if (palette().color(QPalette::Base) != base) ColorChanged();
+  }
 }
 
 void TCustomTreeView::FontChanged() {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <QTreeView>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -82,6 +83,12 @@ class TTreeNode : public TObject {
   bool m_expanded = false;
   void* m_data = nullptr;
   std::string m_text;
+  // The caption the view shows and its width in the view's font, kept from
+  // the first time the view asks; valid while m_captionStamp is the view's
+  // (a new text or font, or CaptionsChanged, moves it on).
+  mutable unsigned m_captionStamp = 0;
+  mutable int m_captionWidth = -1;
+  mutable QString m_caption;
 };
 
 class TTreeNodes : public TObject {
@@ -122,6 +129,17 @@ class TTreeNodes : public TObject {
   friend class TCustomTreeView;
   friend class TTreeModel;
   TTreeNode* InsertAt(TTreeNode* parent, int row, const std::string& s);
+  // Nodes live in blocks of slots that this list owns: a tree built node by
+  // node costs one allocation per block, not one per node. Destroy ends a
+  // node and its subtree and gives their slots back.
+  struct alignas(TTreeNode) Slot {
+    std::byte bytes[sizeof(TTreeNode)];
+  };
+  static constexpr size_t kBlockSlots = 256;
+  void* NewSlot();
+  void Destroy(TTreeNode* node);
+  // After a batch the view starts afresh: the expanded nodes are told again.
+  void RestoreExpanded(const std::vector<TTreeNode*>& nodes);
   std::vector<TTreeNode*>& SiblingsOf(TTreeNode* parent) { return parent ? parent->m_children : m_roots; }
   // Tells the view of a subtree's deletion, children first.
   void Announce(TTreeNode* node);
@@ -131,6 +149,9 @@ class TTreeNodes : public TObject {
   TCustomTreeView* m_owner;
   std::vector<TTreeNode*> m_roots;
   int m_count = 0;
+  std::vector<std::unique_ptr<Slot[]>> m_blocks;
+  size_t m_blockUsed = kBlockSlots;
+  std::vector<void*> m_freeSlots;
   int m_updateCount = 0;
   bool m_batching = false;
   TTreeNode* m_batchSelected = nullptr;
@@ -217,6 +238,9 @@ class TCustomTreeView : public TControlT<QTreeView> {
   virtual void Delete(TTreeNode* Node);
   // A caption changed.
   virtual void NodeTextChanged(TTreeNode* /*Node*/) {}
+  // Subclasses whose CaptionOf depends on more than the node's text call
+  // this when that changes: the view asks every caption again.
+  void CaptionsChanged();
   // The horizontal scroll position changed from Old.
   virtual void HorzScrolled(int /*Old*/) {}
   // Custom drawing of one row. Before the native item: the caption's text and
@@ -227,12 +251,17 @@ class TCustomTreeView : public TControlT<QTreeView> {
   virtual bool WantsItemPostPaint() const { return false; }
   virtual void ItemPostPaint(TTreeNode* /*Node*/, TCanvas* /*Canvas*/, const TRect& /*Row*/,
                              TCustomDrawState /*State*/) {}
+  // True when ItemPostPaint paints over all of a row whose caption is hidden
+  // (text colour = background colour): the native item is then only filled
+  // with its background colour.
+  virtual bool PostPaintCoversItem() const { return false; }
 
   // ---- Qt
   void scrollContentsBy(int dx, int dy) override;
   bool viewportEvent(QEvent* e) override;
   void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void changeEvent(QEvent* e) override;
   void FontChanged() override;
   void ColorChanged() override;
 
@@ -240,7 +269,11 @@ class TCustomTreeView : public TControlT<QTreeView> {
   friend class TTreeNode;
   friend class TTreeNodes;
   friend class TTreeDelegate;
+  friend class TTreeModel;
   void ApplyDecorations();
+  // CaptionOf as the view shows it, and its width in the view's font (cached in the node).
+  const QString& CaptionText(const TTreeNode* Node) const;
+  int CaptionWidth(const TTreeNode* Node) const;
   void ExpandedByView(const QModelIndex& index, bool expanded);
   void UpdateBegun();
   void UpdateEnded();
@@ -252,4 +285,5 @@ class TCustomTreeView : public TControlT<QTreeView> {
   // Expansion that we ask the view for ourselves (the events are raised here).
   bool m_syncing = false;
   int m_lastHorz = 0;
+  unsigned m_captionStamp = 1;
 };

@@ -10,6 +10,7 @@
 #include "controls/ParamLabel.h"
 #include "controls/ParamListbox.h"
 #include "controls/paramchklist.h"
+#include "controls/paramtreeview.h"
 #include "platform/Forms.h"
 
 namespace {
@@ -225,4 +226,26 @@ TEST_F(Accessible, CheckListItemsTellTheirCheckState) {
   EXPECT_FALSE(iface->child(2)->state().checked);
   EXPECT_EQ(iface->child(1)->child(0)->text(QAccessible::Name), "one");
   delete list;
+}
+
+TEST_F(Accessible, ATreeShowsItsNodesWithTheirParameters) {
+  auto* tree = new TParamTreeview(nullptr, &window);
+  tree->setGeometry(10, 80, 300, 110);
+  TTreeNode* root = tree->Items()->Add(nullptr, "Mail");
+  TTreeNode* rule = tree->Items()->AddChild(root, "move to <a href=\"to\" class=\"EDIT\" hint=\"Folder\">Archive</a>");
+  root->SetExpanded(true);
+  QCoreApplication::processEvents();
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(tree);
+  ASSERT_NE(iface, nullptr);
+  EXPECT_EQ(iface->role(), QAccessible::Tree);
+  ASSERT_EQ(iface->childCount(), 2);
+  QAccessibleInterface* node = iface->child(rule->AbsoluteIndex());
+  EXPECT_EQ(node->role(), QAccessible::TreeItem);
+  EXPECT_EQ(node->text(QAccessible::Name), "move to Archive");
+  ASSERT_EQ(node->childCount(), 1);
+  QAccessibleInterface* param = node->child(0);
+  EXPECT_EQ(param->text(QAccessible::Value), "Archive");
+  EXPECT_EQ(param->text(QAccessible::Description), "Folder");
+  EXPECT_TRUE(node->rect().contains(param->rect().center()));
+  delete tree;
 }

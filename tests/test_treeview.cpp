@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFontMetrics>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -167,4 +168,84 @@ TEST_F(Tree, UpdatesSuspendPaintingUntilTheOutermostEnd) {
   EXPECT_TRUE(tree->updatesEnabled());
   tree->Items()->EndUpdate();  // unbalanced: nothing
   EXPECT_EQ(tree->Items()->Count(), 50);
+}
+
+TEST_F(Tree, TextRectangleFollowsTheCaptionAndTheFont) {
+  // The caption's width is kept per node: a new text or a new font measures again.
+  TTreeNode* n = tree->Items()->Add(nullptr, "short");
+  auto width = [&](const std::string& s) {
+    return QFontMetrics(tree->font()).horizontalAdvance(QString::fromStdString(s)) + 4;
+  };
+  struct Row {
+    const char* text;
+    int size;
+  };
+  for (const Row& row : {Row{"short", 10}, Row{"a rather longer caption", 10}, Row{"a rather longer caption", 16},
+                         Row{"tiny", 8}}) {
+    SCOPED_TRACE(std::string(row.text) + " " + std::to_string(row.size));
+    n->SetText(row.text);
+    tree->Font()->SetSize(row.size);
+    EXPECT_EQ(n->DisplayRect(true).Width(), width(row.text));
+    EXPECT_EQ(tree->model()->data(tree->IndexOf(n)).toString().toStdString(), row.text);
+  }
+}
+
+TEST_F(Tree, FullExpandAsksEveryNodeAndLaysTheTreeOutOnce) {
+  // a, a/a1, a/a2, a/a2/x, b, b/c (a2 vetoed)
+  Build();
+  TTreeNode* b = tree->Items()->Item(4);
+  tree->Items()->AddChild(b, "c");
+  events.clear();
+  tree->OnExpanding = [](TObject*, TTreeNode* n, bool& allow) { allow = n->Text() != "a2"; };
+  tree->FullExpand();
+  EXPECT_EQ(events, (std::vector<std::string>{"expanded a", "expanded b"}));
+  for (int i = 0; i < tree->Items()->Count(); ++i) {
+    TTreeNode* n = tree->Items()->Item(i);
+    SCOPED_TRACE(n->Text());
+    EXPECT_EQ(tree->isExpanded(tree->IndexOf(n)), n->Expanded());
+  }
+  EXPECT_FALSE(tree->Items()->Item(2)->Expanded());
+  // The rows are where the expanded tree puts them: a, a1, a2, b, c.
+  TTreeNode* c = b->GetFirstChild();
+  EXPECT_EQ(c->DisplayRect(true).Top, 4 * tree->ItemHeight());
+  EXPECT_EQ(tree->GetNodeAt(c->DisplayRect(true).Left + 1, c->DisplayRect(true).Top + 1), c);
+  EXPECT_TRUE(tree->Items()->Item(3)->DisplayRect(true).IsEmpty());
+}
+
+TEST_F(Tree, RowsScrolledIntoViewCountInTheHorizontalRange) {
+  // Only rows in view are measured for the column; a wide one below the view
+  // widens it once it is scrolled in.
+  tree->Items()->BeginUpdate();
+  for (int i = 0; i < 200; ++i) tree->Items()->Add(nullptr, "n" + std::to_string(i));
+  TTreeNode* wide = tree->Items()->Add(nullptr, std::string(200, 'w'));
+  tree->Items()->EndUpdate();
+  QCoreApplication::processEvents();
+  tree->SetSelected(wide);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(wide->DisplayRect(true).IsEmpty());
+  EXPECT_GE(tree->horizontalScrollBar()->maximum() + tree->ClientWidth(), wide->DisplayRect(true).Right - 4);
+}
+
+TEST_F(Tree, NodesSurviveDeletionAndReuseOfTheirStorage) {
+  // Deleted nodes give their storage back; new nodes reuse it and the tree stays whole.
+  TTreeNodes* n = tree->Items();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<TTreeNode*> roots;
+    for (int r = 0; r < 20; ++r) {
+      roots.push_back(n->Add(nullptr, "r" + std::to_string(r)));
+      for (int c = 0; c < 20; ++c) n->AddChild(roots.back(), "c" + std::to_string(c));
+    }
+    for (int r = 0; r < 20; r += 2) n->Delete(roots[static_cast<size_t>(r)]);
+    EXPECT_EQ(n->Count(), 10 * 21);
+    for (int r = 0; r < 10; ++r) {
+      TTreeNode* root = n->Root(r);
+      EXPECT_EQ(root->Text(), "r" + std::to_string(2 * r + 1));
+      EXPECT_EQ(root->Index(), r);
+      EXPECT_EQ(root->Count(), 20);
+      EXPECT_EQ(root->GetLastChild()->Text(), "c19");
+    }
+    n->Clear();
+    EXPECT_EQ(n->Count(), 0);
+  }
 }
