@@ -24,6 +24,7 @@ const char* kListItems[] = {
 
 QWidget* MakeListBoxPage(TImageList* images, const GalleryLog& Log) {
   auto* list = new TParamListBox(nullptr, nullptr);
+  list->setAccessibleName("Mail rules");
   list->Font()->SetName("DejaVu Sans");
   list->Font()->SetSize(10);
   list->SetImages(images);

@@ -3,7 +3,9 @@
 //
 //   gallery                      opens the window
 //   gallery --screenshot FILE    renders the window and writes it to FILE
+#include <QAccessible>
 #include <QApplication>
+#include <QMetaEnum>
 #include <QCheckBox>
 #include <QStyle>
 #include <QColorDialog>
@@ -23,6 +25,7 @@
 
 #include "controls/ParamLabel.h"
 #include "controls/ParamListBase.h"
+#include "controls/paramchklist.h"
 #include "controls/paramtreeview.h"
 #include "examples/gallery/Pages.h"
 #include "platform/Forms.h"
@@ -230,6 +233,20 @@ class Gallery : public QMainWindow {
   QPlainTextEdit* log_ = nullptr;
 };
 
+// What assistive technology is told of a control, as an indented outline.
+void PrintAccessible(QAccessibleInterface* iface, int depth) {
+  if (!iface) return;
+  const QMetaEnum roles = QMetaEnum::fromType<QAccessible::Role>();
+  QString line = QString(depth * 2, ' ') + roles.valueToKey(iface->role()) + " \"" +
+                 iface->text(QAccessible::Name) + "\"";
+  const QString value = iface->text(QAccessible::Value), hint = iface->text(QAccessible::Description);
+  if (!value.isEmpty()) line += " value=\"" + value + "\"";
+  if (!hint.isEmpty()) line += " description=\"" + hint + "\"";
+  if (iface->actionInterface()) line += " [" + iface->actionInterface()->actionNames().join(",") + "]";
+  std::printf("%s\n", line.toUtf8().constData());
+  for (int i = 0; i < iface->childCount(); ++i) PrintAccessible(iface->child(i), depth + 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -250,6 +267,20 @@ int main(int argc, char** argv) {
   if (dark) window.dark_->setChecked(true);
   Application->SetMainForm(&window);
   window.show();
+  if (args.contains("--accessible")) {
+    // The first label and the list box page, as a screen reader sees them.
+    QCoreApplication::processEvents();
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+      if (dynamic_cast<TParamLabel*>(w)) {
+        PrintAccessible(QAccessible::queryAccessibleInterface(w), 0);
+        break;
+      }
+    }
+    for (QWidget* w : window.findChildren<QWidget*>())
+      if (dynamic_cast<TParamListBase*>(w) && !dynamic_cast<TParamCheckList*>(w))
+        PrintAccessible(QAccessible::queryAccessibleInterface(w), 0);
+    return 0;
+  }
   if (screenshot.isEmpty()) return app.exec();
   QCoreApplication::processEvents();
   window.grab().save(screenshot);
