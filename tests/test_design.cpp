@@ -202,17 +202,14 @@ namespace {
 // Runs answer on the first modal dialog of type D that opens while context
 // lives (its going cancels the wait).
 template <class D>
-void AnswerModal(QObject* context, std::function<void(D*)> answer) {
-  auto tries = std::make_shared<int>(0);
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [=] {
-    if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget())) {
+void AnswerModal(QObject* context, std::function<void(D*)> answer, int triesLeft = 200) {
+  // Each try schedules the next one: nothing refers back to itself.
+  QTimer::singleShot(triesLeft == 200 ? 0 : 10, context, [=] {
+    if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget()))
       answer(d);
-    } else if (++*tries < 200) {
-      QTimer::singleShot(10, context, *poll);
-    }
-  };
-  QTimer::singleShot(0, context, *poll);
+    else if (triesLeft > 0)
+      AnswerModal<D>(context, answer, triesLeft - 1);
+  });
 }
 
 template <class T>
