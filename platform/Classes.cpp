@@ -216,6 +216,7 @@ void TStringList::SetSorted(bool sorted) {
 }
 
 void TStringList::Sort() {
+  Edited(TStringsEdit::Sorting, -1, -1);
   std::stable_sort(m_items.begin(), m_items.end(),
                    [](const Item& a, const Item& b) { return CompareText(a.text, b.text) < 0; });
   Edited(TStringsEdit::Sorted, -1, -1);

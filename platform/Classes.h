@@ -80,7 +80,10 @@ class TStringList : public TObject {
   TNotifyEvent OnChange;
 
   // What Edited reports.
-  enum class TStringsEdit { Inserted, Deleting, Replaced, Exchanged, Moved, Clearing, Sorted, UpdateBegun, UpdateEnded };
+  // Sorting comes before a sort, Sorted after it.
+  enum class TStringsEdit {
+    Inserted, Deleting, Replaced, Exchanged, Moved, Clearing, Sorting, Sorted, UpdateBegun, UpdateEnded
+  };
 
  protected:
   // For subclasses that keep something in step with the list (a list box's

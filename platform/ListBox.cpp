@@ -38,6 +38,18 @@ void TCustomListBox::ItemsEdited(TStringList::TStringsEdit what, int index, int 
     ApplyRedraw();
     return;
   }
+  // A sort behind the list box's back: the window goes while each item's data
+  // still stands beside its string, and is built again in the new order.
+  if (what == E::Sorting) {
+    m_sortedWithoutWindow = !m_handleAllocated;
+    ItemsMoving(what, index, other);
+    if (m_handleAllocated) DestroyWnd();
+    return;
+  }
+  if (what == E::Sorted) {
+    if (!m_sortedWithoutWindow) CreateWnd();
+    return;
+  }
   // Without a window CreateWnd builds the view from the items as they are then.
   if (!m_handleAllocated) return;
   auto follow = [](int& i, int from, int to) {
@@ -45,8 +57,7 @@ void TCustomListBox::ItemsEdited(TStringList::TStringsEdit what, int index, int 
     else if (from < i && i <= to) --i;
     else if (to <= i && i < from) ++i;
   };
-  if (what == E::Inserted || what == E::Exchanged || what == E::Moved || what == E::Sorted)
-    ItemsMoving(what, index, other);
+  if (what == E::Inserted || what == E::Exchanged || what == E::Moved) ItemsMoving(what, index, other);
   switch (what) {
     case E::Inserted: InsertRec(index); break;
     case E::Deleting:
@@ -76,10 +87,8 @@ void TCustomListBox::ItemsEdited(TStringList::TStringsEdit what, int index, int 
       m_caret = m_anchor = -1;
       m_top = 0;
       break;
+    case E::Sorting:
     case E::Sorted:
-      // A sort behind the list box's back: the window is built again in the new order.
-      RecreateWnd();
-      return;
     case E::UpdateBegun:
     case E::UpdateEnded: break;
   }

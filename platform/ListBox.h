@@ -259,6 +259,7 @@ class TCustomListBox : public TControlT<QAbstractScrollArea> {
   int m_updateCount = 0;
   bool m_itemsUpdating = false;
   bool m_handleAllocated = true;
+  bool m_sortedWithoutWindow = false;
   int m_saveItemIndex = -1;
   int m_saveTopIndex = 0;
   bool m_layoutPending = false;

@@ -352,6 +352,10 @@ TEST_F(CheckList, StateSurvivesRecreatingTheWindow) {
       {"item height", [&] { list->SetItemHeight(24); }, {"d", "b", "c", "a"}},
       {"sorted", [&] { list->SetSorted(true); }, {"a", "b", "c", "d"}},
       {"unsorted", [&] { list->SetSorted(false); }, {"a", "b", "c", "d"}},
+      {"items sorted directly", [&] {
+         list->Items()->Exchange(0, 3);
+         list->Items()->Sort();
+       }, {"a", "b", "c", "d"}},
   };
   for (const Recreate& w : ways) {
     w.run();
