@@ -6,12 +6,18 @@
 #include <QFontDatabase>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <iterator>
 
 // ---------------------------------------------------------------------------
 // Tag operations
@@ -322,6 +328,7 @@ TParamEditorBase::TParamEditorBase(QWidget* parent) : QDialog(parent) {
   connect(FontSize, &QComboBox::activated, this, [this] { FontSizeChange(); });
   connect(Memo1, &QPlainTextEdit::textChanged, this, [this] { Memo1Change(); });
   Memo1->OnCaretEvent = [this] { UpdateButtons(); };
+  OnQueryParameter = QueryParameterInfo;
   ParamLabel1->OnParamEnter = [this](TObject*, const std::string& href, const std::string&) {
     ParamLabel1ParamEnter(href);
   };
@@ -642,3 +649,102 @@ void TParamEditorBase::ParamLabel1ParamEnter(const std::string& href) {
 }
 
 void TParamEditorBase::ParamLabel1ParamExit() { StatusBar1->clearMessage(); }
+
+// ---------------------------------------------------------------------------
+// TParamInfo
+
+namespace {
+
+struct TParamType {
+  const char* entry;
+  const char* cls;
+};
+
+constexpr TParamType kParamTypes[] = {
+    {"Edit", "EDIT"},          {"Spin edit", "SPIN"},         {"Mask edit", "MASK"},
+    {"Time edit", "TIME"},     {"Date picker", "DATE"},       {"Dropdown list", "LIST"},
+    {"Popup menu", "MENU"},    {"Directory picker", "DIR"},   {"Input query", "QUERY"},
+    {"Custom editor", "CUSTOM"}, {"Link", ""},                {"Toggle", "TOGGLE"},
+};
+
+std::string Attribute(const char* name, const std::string& value) { return std::string(name) + "=\"" + value + "\""; }
+
+}  // namespace
+
+TParamInfo::TParamInfo(QWidget* parent) : QDialog(parent) {
+  setObjectName("ParamInfo");
+  setWindowTitle("Parameter info");
+  setFixedSize(440, 206);
+  auto row = [this](QLabel*& label, const char* name, const char* caption, QWidget* field, int y, int width) {
+    label = new QLabel(QString::fromUtf8(caption), this);
+    label->setObjectName(name);
+    label->setGeometry(8, y + 3, 96, 17);
+    field->setGeometry(96, y, width, 21);
+  };
+  pid = new QLineEdit(this);
+  pid->setObjectName("pid");
+  pval = new QLineEdit(this);
+  pval->setObjectName("pval");
+  phint = new QLineEdit(this);
+  phint->setObjectName("phint");
+  ptype = new QComboBox(this);
+  ptype->setObjectName("ptype");
+  ptype->setEditable(false);
+  for (const TParamType& t : kParamTypes) ptype->addItem(t.entry);
+  ptype->setCurrentIndex(0);
+  pextra = new QLineEdit(this);
+  pextra->setObjectName("pextra");
+  row(Label1, "Label1", "Parameter name : ", pid, 8, 121);
+  row(Label2, "Label2", "Parameter value :", pval, 38, 337);
+  row(Label3, "Label3", "Parameter hint :", phint, 68, 337);
+  row(Label4, "Label4", "Parameter type :", ptype, 98, 177);
+  row(Label5, "Label5", "Parameter extra :", pextra, 128, 337);
+  Button1 = new QPushButton("OK", this);
+  Button1->setObjectName("Button1");
+  Button1->setGeometry(280, 170, 73, 25);
+  Button1->setDefault(true);
+  Button2 = new QPushButton("Cancel", this);
+  Button2->setObjectName("Button2");
+  Button2->setGeometry(360, 170, 73, 25);
+  connect(Button1, &QPushButton::clicked, this, [this] { done(mrOk); });
+  connect(Button2, &QPushButton::clicked, this, [this] { done(mrCancel); });
+}
+
+void TParamInfo::showEvent(QShowEvent* e) {
+  if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+  QDialog::showEvent(e);
+}
+
+std::string TParamInfo::TypeClass(int index) {
+  if (index < 0 || index >= static_cast<int>(std::size(kParamTypes))) return {};
+  return kParamTypes[index].cls;
+}
+
+std::string TParamInfo::Anchor() const {
+  std::string attributes = Attribute("href", pid->text().toStdString());
+  const std::string cls = TypeClass(ptype->currentIndex());
+  const std::string extra = pextra->text().toStdString(), hint = phint->text().toStdString();
+  if (!cls.empty()) attributes += " " + Attribute("class", cls);
+  if (!extra.empty()) attributes += " " + Attribute("props", extra);
+  if (!hint.empty()) attributes += " " + Attribute("hint", hint);
+  const std::string value = pval->text().toStdString();
+  return "<a " + attributes + ">" + (value.empty() ? std::string("?") : value) + "</a>";
+}
+
+bool QueryParameterInfo(QWidget* parent, std::string& anchor) {
+  QPointer<TParamInfo> dialog = new TParamInfo(parent);
+  const int result = dialog->exec();
+  // The dialog went with its parent if that was freed meanwhile.
+  if (!dialog) return false;
+  const bool ok = result == TParamInfo::mrOk;
+  const bool named = ok && !dialog->pid->text().isEmpty();
+  if (named) anchor = dialog->Anchor();
+  delete dialog.data();
+  if (ok && !named) {
+    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Information, QCoreApplication::applicationName(),
+                                                "No ID specified for parameter", QMessageBox::Ok, parent);
+    box->exec();
+    delete box.data();
+  }
+  return named;
+}

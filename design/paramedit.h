@@ -16,6 +16,9 @@
 #include "platform/Menus.h"
 
 class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 class QSplitter;
 class QStatusBar;
 class QToolBar;
@@ -169,3 +172,36 @@ class TParamEditorBase : public QDialog {
 
   TStringList m_fieldNames;
 };
+
+// The parameter-info dialog: the name, value, hint, type and extra options
+// of a new parameter anchor.
+class TParamInfo : public QDialog {
+ public:
+  enum { mrNone = 0, mrOk = 1, mrCancel = 2 };
+  explicit TParamInfo(QWidget* parent = nullptr);
+
+  // mrOk, mrCancel, or mrNone while open.
+  int ModalResult() const { return result(); }
+  // The class an entry of ptype writes; empty for a plain link.
+  static std::string TypeClass(int index);
+  // The anchor the fields make: href, then class, props and hint when not
+  // empty, each written as typed; the value, or "?" when it is empty.
+  std::string Anchor() const;
+
+  QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr;
+  QLineEdit* pid = nullptr;
+  QLineEdit* pval = nullptr;
+  QLineEdit* phint = nullptr;
+  QComboBox* ptype = nullptr;
+  QLineEdit* pextra = nullptr;
+  QPushButton* Button1 = nullptr;
+  QPushButton* Button2 = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void reject() override { done(mrCancel); }
+};
+
+// The insert-parameter command: asks with TParamInfo and gives the anchor to
+// insert; false when cancelled or when no name was given (which is said).
+bool QueryParameterInfo(QWidget* parent, std::string& anchor);

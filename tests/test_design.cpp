@@ -6,6 +6,9 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QMouseEvent>
 #include <QStatusBar>
 #include <QTest>
@@ -13,8 +16,12 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "ParamPkgd2006.h"
+#include "controls/paramchklist.h"
+#include "design/DesignIntf.h"
 #include "design/paramlistprop.h"
 #include "design/paramprop.h"
+#include "design/paramsde.h"
 #include "design/paramtreeprop.h"
 
 namespace {
@@ -777,4 +784,523 @@ TEST(DesignTreeEditor, ADropOnNoNodeOrAShortMoveChangesNothing) {
   EXPECT_EQ(d->ParamTreeview1->Selected(), b);
   EXPECT_EQ(a->Text(), "alpha");
   EXPECT_EQ(d->MemoText(), "beta");
+}
+
+// ---------------------------------------------------------------------------
+// Registration, property and component editors
+
+namespace {
+
+// Runs answer on the first modal dialog of class D (found by dynamic type:
+// the markup dialogs carry no meta-object of their own) that opens while
+// context lives.
+template <class D>
+void AnswerDialog(QObject* context, std::function<void(D*)> answer) {
+  auto tries = std::make_shared<int>(0);
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [=] {
+    if (auto* d = dynamic_cast<D*>(QApplication::activeModalWidget())) {
+      answer(d);
+    } else if (++*tries < 200) {
+      QTimer::singleShot(10, context, *poll);
+    }
+  };
+  QTimer::singleShot(0, context, *poll);
+}
+
+void Install() { InstallPackage(ParamPkgd2006Package()); }
+
+std::vector<std::string> Strings(const TStringList& l) {
+  std::vector<std::string> r;
+  for (int i = 0; i < l.Count(); ++i) r.push_back(l[i]);
+  return r;
+}
+
+void SetStrings(TStringList& l, const std::vector<std::string>& lines) {
+  l.Clear();
+  for (const std::string& line : lines) l.Add(line);
+}
+
+// A node's text with its children's in brackets, in order.
+std::string Tree(const TTreeNode* n) {
+  std::string r = n->Text();
+  if (n->Count() == 0) return r;
+  r += "[";
+  for (int i = 0; i < n->Count(); ++i) r += (i ? "," : "") + Tree(n->Item(i));
+  return r + "]";
+}
+
+std::string Tree(const TTreeNodes& nodes) {
+  std::string r;
+  for (int i = 0; i < nodes.RootCount(); ++i) r += (i ? ";" : "") + Tree(nodes.Root(i));
+  return r;
+}
+
+// Whether some pixel of the widget is close to pure red.
+bool ShowsRed(QWidget* w) {
+  const QImage image = w->grab().toImage();
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.red() > 200 && c.green() < 60 && c.blue() < 60) return true;
+    }
+  return false;
+}
+
+}  // namespace
+
+TEST(DesignRegistry, PackagePlacesExactlyTheFourControlsOnKorvelParam) {
+  const TPackageInfo& package = ParamPkgd2006Package();
+  EXPECT_EQ(package.Name, "ParamPkgd2006");
+  EXPECT_EQ(package.Description, "Korvel Parameter Controls");
+  Install();
+  ASSERT_TRUE(IsPackageInstalled("ParamPkgd2006"));
+  EXPECT_FALSE(InstallPackage(package)) << "a package is installed once";
+  // Running a unit's Register again adds no second entry.
+  for (void (*proc)() : package.RegisterProcs) proc();
+
+  const std::vector<std::string> pages = PalettePages();
+  EXPECT_EQ(std::count(pages.begin(), pages.end(), "Korvel Param"), 1);
+  struct Row {
+    std::string name;
+    std::function<bool(TComponent*)> is;
+  };
+  const std::vector<Row> rows = {
+      {"TParamLabel", [](TComponent* c) { return dynamic_cast<TParamLabel*>(c) != nullptr; }},
+      {"TParamListBox", [](TComponent* c) { return dynamic_cast<TParamListBox*>(c) != nullptr; }},
+      {"TParamCheckList", [](TComponent* c) { return dynamic_cast<TParamCheckList*>(c) != nullptr; }},
+      {"TParamTreeview", [](TComponent* c) { return dynamic_cast<TParamTreeview*>(c) != nullptr; }},
+  };
+  const std::vector<TComponentClass> classes = PaletteComponents("Korvel Param");
+  ASSERT_EQ(classes.size(), rows.size());
+  TComponent owner;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(classes[i].ClassName, rows[i].name);
+    TComponent* c = classes[i].Create(&owner, nullptr);  // freed with its owner
+    EXPECT_TRUE(rows[i].is(c)) << rows[i].name;
+    EXPECT_EQ(c->Owner(), &owner);
+  }
+  EXPECT_TRUE(PaletteComponents("No such page").empty());
+}
+
+TEST(DesignRegistry, EditorsAreBoundToTheMarkupPropertiesOfEachControl) {
+  Install();
+  TParamLabel label;
+  TParamListBox list;
+  TParamCheckList check;
+  TParamTreeview tree;
+  struct Row {
+    TComponent* component;
+    std::string property;
+    std::function<bool(TPropertyEditor*)> isEditor;
+    std::function<bool(TComponentEditor*)> isComponentEditor;
+  };
+  auto stringProperty = [](TPropertyEditor* e) { return dynamic_cast<TParamStringProperty*>(e) != nullptr; };
+  auto listProperty = [](TPropertyEditor* e) { return dynamic_cast<TParamStringListProperty*>(e) != nullptr; };
+  auto nodesProperty = [](TPropertyEditor* e) { return dynamic_cast<TParamNodesProperty*>(e) != nullptr; };
+  auto labelEditor = [](TComponentEditor* e) { return dynamic_cast<TParamDefaultEditor*>(e) != nullptr; };
+  auto listEditor = [](TComponentEditor* e) { return dynamic_cast<TParamListDefaultEditor*>(e) != nullptr; };
+  const std::vector<Row> rows = {
+      {&label, "HTMLText", stringProperty, labelEditor},
+      {&label, "htmltext", stringProperty, labelEditor},
+      {&list, "Items", listProperty, listEditor},
+      {&check, "Items", listProperty, listEditor},
+      {&tree, "Items", nodesProperty, listEditor},
+  };
+  TDesigner designer;
+  for (const Row& row : rows) {
+    auto editor = GetPropertyEditor(&designer, row.component, row.property);
+    ASSERT_NE(editor, nullptr) << row.property;
+    EXPECT_TRUE(row.isEditor(editor.get())) << row.property;
+    EXPECT_TRUE(row.isComponentEditor(GetComponentEditor(row.component, &designer).get())) << row.property;
+  }
+  // Other properties keep the generic editors.
+  label.SetParamColor(clRed);
+  auto color = GetPropertyEditor(&designer, &label, "ParamColor");
+  ASSERT_NE(color, nullptr);
+  EXPECT_EQ(dynamic_cast<TParamStringProperty*>(color.get()), nullptr);
+  EXPECT_EQ(color->GetValue(), std::to_string(clRed));
+  EXPECT_EQ(GetPropertyEditor(&designer, &label, "Items"), nullptr) << "a label has no Items";
+  EXPECT_EQ(GetPropertyEditor(&designer, &tree, "Images"), nullptr) << "the tree's images are HTMLImages";
+}
+
+TEST(DesignPropertyEditors, DialogAttributeFixedTextAndTypedTextIgnored) {
+  Install();
+  TParamLabel label;
+  TParamListBox list;
+  TParamTreeview tree;
+  label.SetHTML("a <a href=\"p\">1</a>");
+  list.Items()->Add("item");
+  tree.Items()->Add(nullptr, "node");
+  struct Row {
+    TComponent* component;
+    std::string property, shown;
+    std::function<std::string()> content;
+  };
+  const std::vector<Row> rows = {
+      {&label, "HTMLText", "(ParamString)", [&] { return label.HTMLText()->Text(); }},
+      {&list, "Items", "(ParamStrings)", [&] { return list.Items()->Text(); }},
+      {&tree, "Items", "(ParamStrings)", [&] { return Tree(*tree.Items()); }},
+  };
+  for (const Row& row : rows) {
+    TDesigner designer;
+    auto editor = GetPropertyEditor(&designer, row.component, row.property);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetAttributes(), TPropertyAttributes(paDialog)) << row.shown;
+    EXPECT_EQ(editor->GetValue(), row.shown);
+    const std::string before = row.content();
+    editor->SetValue("typed <b>text</b>");
+    EXPECT_EQ(row.content(), before);
+    EXPECT_FALSE(designer.IsModified());
+  }
+}
+
+TEST(DesignPropertyEditors, EditingHTMLTextShowsTheLabelsLookAndWritesTheMemoBack) {
+  Install();
+  TParamLabel label;
+  SetStrings(*label.HTMLText(), {"first <a href=\"p\">value</a>", "second"});
+  label.SetParamColor(clRed);
+  label.SetShadowOffset(5);
+  label.SetLineSpacing(3);
+  label.Font()->SetSize(14);
+  TDesigner designer;
+  auto editor = GetPropertyEditor(&designer, &label, "HTMLText");
+  ASSERT_NE(editor, nullptr);
+  bool answered = false;
+  AnswerDialog<Tparameditor>(&label, [&](Tparameditor* d) {
+    answered = true;
+    EXPECT_EQ(d->MemoText(), "first <a href=\"p\">value</a>\r\nsecond");
+    EXPECT_FALSE(d->dbfields->isVisible());
+    EXPECT_FALSE(d->dbfieldsAction->isVisible());
+    EXPECT_EQ(d->ParamLabel1->ParamColor(), clRed);
+    EXPECT_EQ(d->ParamLabel1->ShadowOffset(), 5);
+    EXPECT_EQ(d->ParamLabel1->LineSpacing(), 3);
+    EXPECT_EQ(d->ParamLabel1->Font()->Size(), 14);
+    EXPECT_TRUE(ShowsRed(d->ParamLabel1)) << "the parameter is drawn in the label's parameter colour";
+    d->SetMemo(Marked("first <a href=\"p\">value</a>\nsecond|"));
+    QTest::keyClicks(d->Memo1, " line");
+    QTest::mouseClick(d->AcceptBtn, Qt::LeftButton);
+  });
+  editor->Edit();
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(Strings(*label.HTMLText()),
+            (std::vector<std::string>{"first <a href=\"p\">value</a>", "second line"}));
+  EXPECT_EQ(designer.ModifiedCount(), 1);
+}
+
+TEST(DesignPropertyEditors, CancellingLeavesThePropertyAndTheDesignerUntouched) {
+  Install();
+  TParamLabel label;
+  TParamListBox list;
+  TParamTreeview tree;
+  label.SetHTML("label");
+  list.Items()->Add("item");
+  tree.Items()->Add(nullptr, "node");
+  struct Row {
+    TComponent* component;
+    std::string property;
+    std::function<std::string()> content;
+  };
+  const std::vector<Row> rows = {
+      {&label, "HTMLText", [&] { return label.HTMLText()->Text(); }},
+      {&list, "Items", [&] { return list.Items()->Text(); }},
+      {&tree, "Items", [&] { return Tree(*tree.Items()); }},
+  };
+  for (const Row& row : rows) {
+    TDesigner designer;
+    auto editor = GetPropertyEditor(&designer, row.component, row.property);
+    ASSERT_NE(editor, nullptr);
+    const std::string before = row.content();
+    bool answered = false;
+    QObject scope;  // a late timer ends with the row
+    AnswerDialog<TParamEditorBase>(&scope, [&](TParamEditorBase* d) {
+      answered = true;
+      d->SetMemoText("changed");
+      QTest::mouseClick(d->CancelBtn, Qt::LeftButton);
+    });
+    editor->Edit();
+    EXPECT_TRUE(answered) << row.property;
+    EXPECT_EQ(row.content(), before) << row.property;
+    EXPECT_FALSE(designer.IsModified()) << row.property;
+  }
+}
+
+TEST(DesignPropertyEditors, EditingListItemsLoadsTheListAndWritesItBack) {
+  Install();
+  TParamListBox list;
+  SetStrings(*list.Items(), {"one <a href=\"a\">1</a>", "two"});
+  list.SetSelectionColor(clLime);
+  list.SetParamColor(clBlue);
+  list.SetShowSelection(false);
+  TDesigner designer;
+  auto editor = GetPropertyEditor(&designer, &list, "Items");
+  ASSERT_NE(editor, nullptr);
+  bool answered = false;
+  AnswerDialog<Tparamlisteditor>(&list, [&](Tparamlisteditor* d) {
+    answered = true;
+    EXPECT_EQ(Items(d), (std::vector<std::string>{"one <a href=\"a\">1</a>", "two"}));
+    EXPECT_EQ(d->ParamListBox1->ItemIndex(), 0);
+    EXPECT_EQ(d->ParamListBox1->SelectionColor(), clLime);
+    EXPECT_FALSE(d->ParamListBox1->ShowSelection());
+    EXPECT_EQ(d->ParamListBox1->ParamColor(), clBlue);
+    EXPECT_EQ(d->ParamLabel1->ParamColor(), clBlue);
+    EXPECT_FALSE(d->dbfieldsAction->isVisible());
+    ClickItem(d, 1);
+    EXPECT_EQ(d->MemoText(), "two");
+    d->SetMemoText("two\nlines");
+    QTest::mouseClick(d->SpeedButton3, Qt::LeftButton);
+    QTest::mouseClick(d->SpeedButton1, Qt::LeftButton);
+    d->SetMemoText("three");
+    QTest::mouseClick(d->SpeedButton3, Qt::LeftButton);
+    QTest::mouseClick(d->AcceptBtn, Qt::LeftButton);
+  });
+  editor->Edit();
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(Strings(*list.Items()), (std::vector<std::string>{"one <a href=\"a\">1</a>", "two\r\nlines", "three"}));
+  EXPECT_EQ(designer.ModifiedCount(), 1);
+}
+
+TEST(DesignPropertyEditors, EditingTreeNodesKeepsTheStructureAndWritesItBack) {
+  Install();
+  TParamTreeview tree;
+  TTreeNode* root = tree.Items()->Add(nullptr, "root <a href=\"p\">1</a>");
+  tree.Items()->AddChild(root, "child");
+  tree.Items()->AddChild(tree.Items()->AddChild(root, "second"), "grandchild");
+  tree.Items()->Add(nullptr, "last");
+  tree.SetParamColor(clRed);
+  tree.SetSelectionColor(clYellow);
+  tree.SetItemHeight(20);
+  TImageList images;
+  tree.SetHTMLImages(&images);
+  TDesigner designer;
+  auto editor = GetPropertyEditor(&designer, &tree, "Items");
+  ASSERT_NE(editor, nullptr);
+  bool answered = false;
+  AnswerDialog<Tparamtreeeditor>(&tree, [&](Tparamtreeeditor* d) {
+    answered = true;
+    TParamTreeview* t = d->ParamTreeview1;
+    EXPECT_EQ(Tree(*t->Items()), "root <a href=\"p\">1</a>[child,second[grandchild]];last");
+    EXPECT_EQ(t->ParamColor(), clRed);
+    EXPECT_EQ(d->ParamLabel1->ParamColor(), clRed);
+    EXPECT_EQ(t->SelectionColor(), clYellow);
+    EXPECT_EQ(t->ItemHeight(), 20);
+    EXPECT_EQ(t->HTMLImages(), &images);
+    EXPECT_EQ(d->ParamLabel1->Images(), &images);
+    EXPECT_FALSE(d->dbfieldsAction->isVisible());
+    t->FullExpand();
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, NodePoint(d, t->Items()->Item(1)));
+    EXPECT_EQ(d->MemoText(), "child");
+    d->SetMemoText("edited");
+    QTest::mouseClick(d->SpeedButton3, Qt::LeftButton);
+    QTest::mouseClick(d->AcceptBtn, Qt::LeftButton);
+  });
+  editor->Edit();
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(Tree(*tree.Items()), "root <a href=\"p\">1</a>[edited,second[grandchild]];last");
+  EXPECT_EQ(designer.ModifiedCount(), 1);
+  tree.SetHTMLImages(nullptr);
+}
+
+TEST(DesignComponentEditors, ADoubleClickOpensTheMarkupOfEachControl) {
+  Install();
+  TParamLabel label;
+  TParamListBox list;
+  TParamCheckList check;
+  TParamTreeview tree;
+  label.SetHTML("label");
+  list.Items()->Add("list");
+  check.Items()->Add("check");
+  tree.Items()->Add(nullptr, "tree");
+  struct Row {
+    TComponent* component;
+    std::string opened;  // the dialog's object name
+    std::function<std::string()> content;
+    std::string written;
+  };
+  const std::vector<Row> rows = {
+      {&label, "parameditor", [&] { return label.HTMLText()->Text(); }, "new\r\n"},
+      {&list, "paramlisteditor", [&] { return list.Items()->Text(); }, "new\r\n"},
+      {&check, "paramlisteditor", [&] { return check.Items()->Text(); }, "new\r\n"},
+      {&tree, "paramtreeeditor", [&] { return Tree(*tree.Items()); }, "new"},
+  };
+  for (const Row& row : rows) {
+    TDesigner designer;
+    std::string opened;
+    QObject scope;  // a late timer ends with the row
+    AnswerDialog<TParamEditorBase>(&scope, [&](TParamEditorBase* d) {
+      opened = d->objectName().toStdString();
+      // Selecting a node loads it into the memo: select first, then edit.
+      auto* t = dynamic_cast<Tparamtreeeditor*>(d);
+      if (t) t->ParamTreeview1->SetSelected(t->ParamTreeview1->Items()->GetFirstNode());
+      d->SetMemoText("new");
+      if (auto* l = dynamic_cast<Tparamlisteditor*>(d)) QTest::mouseClick(l->SpeedButton3, Qt::LeftButton);
+      if (t) QTest::mouseClick(t->SpeedButton3, Qt::LeftButton);
+      QTest::mouseClick(d->AcceptBtn, Qt::LeftButton);
+    });
+    GetComponentEditor(row.component, &designer)->Edit();
+    EXPECT_EQ(opened, row.opened);
+    EXPECT_EQ(row.content(), row.written) << row.opened;
+    EXPECT_EQ(designer.ModifiedCount(), 1) << row.opened;
+  }
+}
+
+// A control without a bound editor is offered each property and edits none.
+TEST(DesignComponentEditors, TheDefaultEditorStopsWhenAPropertySaysSo) {
+  struct Recorder : TDefaultEditor {
+    using TDefaultEditor::TDefaultEditor;
+    std::vector<std::string> offered;
+    std::string stopAt;
+    void EditProperty(TPropertyEditor& Prop, bool& Continue) override {
+      offered.push_back(Prop.GetName());
+      if (Prop.GetName() == stopAt) Continue = false;
+    }
+  };
+  Install();
+  TParamLabel label;
+  Recorder all(&label, nullptr);
+  all.Edit();
+  ASSERT_GT(all.offered.size(), 2u);
+  EXPECT_EQ(all.offered.front(), "HTMLText");
+  Recorder some(&label, nullptr);
+  some.stopAt = all.offered[1];
+  some.Edit();
+  EXPECT_EQ(some.offered, (std::vector<std::string>{all.offered[0], all.offered[1]}));
+}
+
+// ---------------------------------------------------------------------------
+// Parameter-info dialog
+
+TEST(ParamInfoDialog, FormHasTheFieldsAndTheTypeEntries) {
+  TParamInfo d;
+  EXPECT_EQ(d.objectName(), "ParamInfo");
+  EXPECT_EQ(d.windowTitle(), "Parameter info");
+  EXPECT_EQ(d.size(), QSize(440, 206));
+  EXPECT_EQ(d.minimumSize(), d.maximumSize());
+  struct Row {
+    QLabel* label;
+    QWidget* field;
+    const char* caption;
+    int width;
+  };
+  const std::vector<Row> rows = {
+      {d.Label1, d.pid, "Parameter name : ", 121},   {d.Label2, d.pval, "Parameter value :", 337},
+      {d.Label3, d.phint, "Parameter hint :", 337},  {d.Label4, d.ptype, "Parameter type :", 177},
+      {d.Label5, d.pextra, "Parameter extra :", 337},
+  };
+  int top = -1;
+  for (const Row& row : rows) {
+    EXPECT_EQ(row.label->text().toStdString(), row.caption);
+    EXPECT_EQ(row.field->width(), row.width) << row.caption;
+    EXPECT_LT(row.label->x(), row.field->x()) << "the caption stands left of its field";
+    EXPECT_GT(row.field->y(), top) << "the fields run top to bottom";
+    top = row.field->y();
+  }
+  const std::vector<std::pair<std::string, std::string>> types = {
+      {"Edit", "EDIT"},          {"Spin edit", "SPIN"},       {"Mask edit", "MASK"},    {"Time edit", "TIME"},
+      {"Date picker", "DATE"},   {"Dropdown list", "LIST"},   {"Popup menu", "MENU"},   {"Directory picker", "DIR"},
+      {"Input query", "QUERY"},  {"Custom editor", "CUSTOM"}, {"Link", ""},             {"Toggle", "TOGGLE"},
+  };
+  ASSERT_EQ(d.ptype->count(), static_cast<int>(types.size()));
+  EXPECT_FALSE(d.ptype->isEditable());
+  EXPECT_EQ(d.ptype->currentIndex(), 0);
+  for (int i = 0; i < d.ptype->count(); ++i) {
+    EXPECT_EQ(d.ptype->itemText(i).toStdString(), types[static_cast<size_t>(i)].first);
+    EXPECT_EQ(TParamInfo::TypeClass(i), types[static_cast<size_t>(i)].second);
+  }
+  EXPECT_EQ(d.Button1->text(), "OK");
+  EXPECT_TRUE(d.Button1->isDefault());
+  EXPECT_EQ(d.Button2->text(), "Cancel");
+}
+
+TEST(ParamInfoDialog, TheAnchorIsBuiltFromTheFieldsAsTyped) {
+  struct Row {
+    std::string id, value, hint;
+    int type;
+    std::string extra, anchor;
+  };
+  const std::vector<Row> rows = {
+      {"p1", "", "", 10, "", "<a href=\"p1\">?</a>"},
+      {"t", "", "", 11, "on|off", "<a href=\"t\" class=\"TOGGLE\" props=\"on|off\">?</a>"},
+      {"t", "on", "", 11, "on|off", "<a href=\"t\" class=\"TOGGLE\" props=\"on|off\">on</a>"},
+      {"e", "", "", 0, "", "<a href=\"e\" class=\"EDIT\">?</a>"},
+      {"d", "1/1/2020", "Pick a date", 4, "", "<a href=\"d\" class=\"DATE\" hint=\"Pick a date\">1/1/2020</a>"},
+      {"l", "b", "h", 5, "a,b,c", "<a href=\"l\" class=\"LIST\" props=\"a,b,c\" hint=\"h\">b</a>"},
+      {"x", "", "a link", 10, "", "<a href=\"x\" hint=\"a link\">?</a>"},
+      {"q", "a<b & \"c\"", "", 8, "", "<a href=\"q\" class=\"QUERY\">a<b & \"c\"</a>"},
+  };
+  for (const Row& row : rows) {
+    TParamInfo d;
+    d.show();
+    QTest::keyClicks(d.pid, QString::fromStdString(row.id));
+    QTest::keyClicks(d.pval, QString::fromStdString(row.value));
+    QTest::keyClicks(d.phint, QString::fromStdString(row.hint));
+    QTest::keyClicks(d.pextra, QString::fromStdString(row.extra));
+    d.ptype->setFocus();
+    for (int i = 0; i < row.type; ++i) QTest::keyClick(d.ptype, Qt::Key_Down);
+    ASSERT_EQ(d.ptype->currentIndex(), row.type);
+    EXPECT_EQ(d.Anchor(), row.anchor);
+  }
+}
+
+TEST(ParamInfoDialog, InsertParameterButtonInsertsTheAnchorAtTheCaret) {
+  auto d = Shown<Tparameditor>();
+  d->SetMemo(Marked("a|b"));
+  bool answered = false;
+  AnswerDialog<TParamInfo>(d.get(), [&](TParamInfo* info) {
+    answered = true;
+    QTest::keyClicks(info->pid, "p1");
+    info->ptype->setCurrentIndex(11);
+    QTest::keyClicks(info->pextra, "on|off");
+    QTest::mouseClick(info->Button1, Qt::LeftButton);
+  });
+  QTest::mouseClick(d->ToolButton12, Qt::LeftButton);
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(Memo(d.get()), "a<a href=\"p1\" class=\"TOGGLE\" props=\"on|off\">?</a>|b");
+  EXPECT_EQ(Preview(d.get()), "a<a href=\"p1\" class=\"TOGGLE\" props=\"on|off\">?</a>b\r\n");
+}
+
+TEST(ParamInfoDialog, CancelOrAMissingNameInsertsNothing) {
+  struct Row {
+    std::string id;
+    bool ok;
+    std::string message;
+  };
+  const std::vector<Row> rows = {
+      {"p1", false, ""},
+      {"", true, "No ID specified for parameter"},
+      {"", false, ""},
+  };
+  for (const Row& row : rows) {
+    auto d = Shown<Tparameditor>();
+    d->SetMemo(Marked("a|b"));
+    std::string message;
+    AnswerDialog<TParamInfo>(d.get(), [&](TParamInfo* info) {
+      QTest::keyClicks(info->pid, QString::fromStdString(row.id));
+      QTest::keyClicks(info->pval, "v");
+      if (!row.ok) {
+        QTest::mouseClick(info->Button2, Qt::LeftButton);
+        return;
+      }
+      AnswerDialog<QMessageBox>(d.get(), [&](QMessageBox* box) {
+        message = box->text().toStdString();
+        box->accept();
+      });
+      QTest::mouseClick(info->Button1, Qt::LeftButton);
+    });
+    QTest::mouseClick(d->ToolButton12, Qt::LeftButton);
+    EXPECT_EQ(Memo(d.get()), "a|b") << row.id << row.ok;
+    EXPECT_EQ(message, row.message);
+  }
+}
+
+TEST(ParamInfoDialog, FreeingTheEditorWhileTheDialogIsOpenInsertsNothing) {
+  QObject scope;
+  auto* d = new Tparameditor;
+  d->show();
+  AnswerDialog<TParamInfo>(&scope, [&](TParamInfo* info) {
+    QTest::keyClicks(info->pid, "p1");
+    delete d;  // the dialog goes with its owner
+  });
+  QTest::mouseClick(d->ToolButton12, Qt::LeftButton);
+  SUCCEED();
 }

@@ -1,0 +1,7 @@
+// The package: its name, description and the Register procedures of its
+// design-time units, for a designer or tool that installs it.
+#pragma once
+
+#include "design/DesignIntf.h"
+
+const TPackageInfo& ParamPkgd2006Package();
