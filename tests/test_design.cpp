@@ -795,17 +795,14 @@ namespace {
 // the markup dialogs carry no meta-object of their own) that opens while
 // context lives.
 template <class D>
-void AnswerDialog(QObject* context, std::function<void(D*)> answer) {
-  auto tries = std::make_shared<int>(0);
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [=] {
-    if (auto* d = dynamic_cast<D*>(QApplication::activeModalWidget())) {
+void AnswerDialog(QObject* context, std::function<void(D*)> answer, int triesLeft = 200) {
+  // Each try schedules the next one: nothing refers back to itself.
+  QTimer::singleShot(triesLeft == 200 ? 0 : 10, context, [=] {
+    if (auto* d = dynamic_cast<D*>(QApplication::activeModalWidget()))
       answer(d);
-    } else if (++*tries < 200) {
-      QTimer::singleShot(10, context, *poll);
-    }
-  };
-  QTimer::singleShot(0, context, *poll);
+    else if (triesLeft > 0)
+      AnswerDialog<D>(context, answer, triesLeft - 1);
+  });
 }
 
 void Install() { InstallPackage(ParamPkgd2006Package()); }
