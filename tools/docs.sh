@@ -87,6 +87,7 @@ done < "$work/examples"
 "$gallery" --screenshot docs/images/gallery-checklist.png --page 2 > /dev/null
 "$gallery" --screenshot docs/images/gallery-tree.png --page 3 > /dev/null
 printf '%s\n' gallery-label.png gallery-listbox.png gallery-checklist.png gallery-tree.png >> "$work/made"
+{ cmake --build "$build" --target design_minimal -j2 > /dev/null; "$build/examples/design_minimal" --screenshot docs/images/design-editor.png; echo design-editor.png >> "$work/made"; }
 
 for png in docs/images/*.png; do
   grep -qx "$(basename "$png")" "$work/made" || { echo "removed $png"; rm -f "$png"; }
