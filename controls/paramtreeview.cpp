@@ -258,6 +258,7 @@ void TParamTreeview::SetNodeParameter(TTreeNode* Node, const std::string& href, 
   std::string text = Node->Text();
   SetHREFValue(text, href, ::HTMLPrep(value));
   Node->SetText(text);
+  ParamAccessibleValueChanged(this, Node->AbsoluteIndex(), href);
 }
 
 std::string TParamTreeview::GetParameter(const std::string& href) {
@@ -412,6 +413,8 @@ void TParamTreeview::UpdateParam(const std::string& href, const std::string& val
   std::string text = node->Text();
   SetHREFValue(text, href, encoded);
   node->SetText(text);
+  ParamAccessibleValueChanged(this, node->AbsoluteIndex(), href);
+  if (!alive) return;
   if (old != encoded && OnParamChanged) OnParamChanged(this, node, href, old, encoded);
 }
 
@@ -468,6 +471,7 @@ void TParamTreeview::HostSetParam(const std::string& href, const std::string& va
   std::string text = node->Text();
   SetHREFValue(text, href, value);
   node->SetText(text);
+  ParamAccessibleValueChanged(this, node->AbsoluteIndex(), href);
 }
 
 std::string TParamTreeview::HostNextParam() {
@@ -670,6 +674,7 @@ void TParamTreeview::KeyDown(unsigned short& Key, TShiftState Shift) {
       if (moved) {
         Key = 0;
         InvalidateRect(TRect(text.Left, text.Top, ClientWidth(), text.Bottom), true);
+        ParamAccessibleFocusMoved(this, node->AbsoluteIndex(), m_focusIndex);
       }
     }
   }

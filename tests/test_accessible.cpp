@@ -247,5 +247,21 @@ TEST_F(Accessible, ATreeShowsItsNodesWithTheirParameters) {
   EXPECT_EQ(param->text(QAccessible::Value), "Archive");
   EXPECT_EQ(param->text(QAccessible::Description), "Folder");
   EXPECT_TRUE(node->rect().contains(param->rect().center()));
+
+  // Pressed, edited, committed: the new value is announced.
+  param->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  QCoreApplication::processEvents();
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_NE(editor, tree);
+  events.clear();
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(editor, "Trash");
+  QTest::keyClick(editor, Qt::Key_Return);
+  EXPECT_EQ(tree->GetNodeParameter(rule, "to"), "Trash");
+  const auto changed = std::find_if(events.begin(), events.end(),
+                                    [](const auto& e) { return e.first == QAccessible::ValueChanged; });
+  ASSERT_NE(changed, events.end());
+  EXPECT_EQ(changed->second, "Trash");
   delete tree;
 }
