@@ -66,9 +66,7 @@ void TParamLabel::SetParamHint(bool v) {
 }
 
 std::string TParamLabel::Version() const {
-  const unsigned n = static_cast<unsigned>(GetVersionNr());
-  return std::to_string(n >> 24) + "." + std::to_string((n >> 16) & 0xFF) + "." + std::to_string((n >> 8) & 0xFF) +
-         "." + std::to_string(n & 0xFF);
+  return VersionString(GetVersionNr());
 }
 
 void TParamLabel::EndUpdate() {

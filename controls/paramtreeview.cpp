@@ -57,9 +57,7 @@ TParamTreeview::~TParamTreeview() {
 }
 
 std::string TParamTreeview::Version() const {
-  const unsigned n = static_cast<unsigned>(GetVersionNr());
-  return std::to_string(n >> 24) + "." + std::to_string((n >> 16) & 0xFF) + "." + std::to_string((n >> 8) & 0xFF) +
-         "." + std::to_string(n & 0xFF);
+  return VersionString(GetVersionNr());
 }
 
 void TParamTreeview::SetHTMLImages(TImageList* v) {

@@ -359,6 +359,31 @@ QToolButton* TParamEditorBase::AddButton(const char* name, const char* hint, con
   return b;
 }
 
+void TParamEditorBase::LayOutEntryEditor(QWidget* left, std::initializer_list<QToolButton*> entryButtons,
+                                         QWidget* entries) {
+  auto* buttons = new QHBoxLayout;
+  buttons->setContentsMargins(0, 0, 0, 0);
+  for (QToolButton* b : entryButtons) buttons->addWidget(b);
+  buttons->addStretch(1);
+  auto* leftLayout = new QVBoxLayout(left);
+  leftLayout->setContentsMargins(2, 2, 2, 2);
+  leftLayout->addLayout(buttons);
+  leftLayout->addWidget(entries, 1);
+
+  auto* panes = new QHBoxLayout;
+  panes->setContentsMargins(0, 0, 0, 0);
+  panes->addWidget(left);
+  panes->addWidget(CreateEditPane(), 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(ToolBar1);
+  layout->addLayout(panes, 1);
+  layout->addWidget(StatusBar1);
+  Splitter1->setSizes({145, 475 - 145});
+  resize(771, 475);
+}
+
 QWidget* TParamEditorBase::CreateEditPane() {
   Splitter1->addWidget(Memo1);
   Splitter1->addWidget(ParamLabel1);

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,9 @@ class TParamEditorBase : public QDialog {
   explicit TParamEditorBase(QWidget* parent);
   // The memo, the splitter and the preview in one column.
   QWidget* CreateEditPane();
+  // The list and tree editors: their entry buttons above their control in
+  // the left pane, the edit pane beside it, the tool bar and status bar around.
+  void LayOutEntryEditor(QWidget* left, std::initializer_list<QToolButton*> entryButtons, QWidget* entries);
   void reject() override { done(mrCancel); }
 
  private:

@@ -34,27 +34,7 @@ Tparamlisteditor::Tparamlisteditor(QWidget* parent) : TParamEditorBase(parent) {
   ParamListBox1->SetShowSelection(true);
   ParamListBox1->SetMultiline(false);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->setContentsMargins(0, 0, 0, 0);
-  for (QToolButton* b : {SpeedButton1, SpeedButton4, SpeedButton2, SpeedButton3}) buttons->addWidget(b);
-  buttons->addStretch(1);
-  auto* leftLayout = new QVBoxLayout(left);
-  leftLayout->setContentsMargins(2, 2, 2, 2);
-  leftLayout->addLayout(buttons);
-  leftLayout->addWidget(ParamListBox1, 1);
-
-  auto* panes = new QHBoxLayout;
-  panes->setContentsMargins(0, 0, 0, 0);
-  panes->addWidget(left);
-  panes->addWidget(CreateEditPane(), 1);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(ToolBar1);
-  layout->addLayout(panes, 1);
-  layout->addWidget(StatusBar1);
-  Splitter1->setSizes({145, 475 - 145});
-  resize(771, 475);
+  LayOutEntryEditor(left, {SpeedButton1, SpeedButton4, SpeedButton2, SpeedButton3}, ParamListBox1);
 
   connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
   connect(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });

@@ -76,6 +76,12 @@ QColor ToQColor(TColor color) {
   return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
 }
 
+std::string VersionString(int nr) {
+  const unsigned n = static_cast<unsigned>(nr);
+  return std::to_string(n >> 24) + "." + std::to_string((n >> 16) & 0xFF) + "." + std::to_string((n >> 8) & 0xFF) +
+         "." + std::to_string(n & 0xFF);
+}
+
 TColor FromQColor(const QColor& color) { return RGB(color.red(), color.green(), color.blue()); }
 
 int MulDiv(int a, int b, int c) {

@@ -61,6 +61,9 @@ constexpr TColor cl3DLight = TColorFromUInt(0xFF000016);
 constexpr TColor clInfoText = TColorFromUInt(0xFF000017);
 constexpr TColor clInfoBk = TColorFromUInt(0xFF000018);
 
+// "a.b.c.d" from the four bytes of a version number, most significant first.
+std::string VersionString(int nr);
+
 // The RGB value of a colour; system colours come from the palette of the
 // control being painted (see TPaletteScope), else the application's. RGB
 // values pass unchanged; clNone and clDefault give black.
