@@ -1,7 +1,9 @@
-// The package: its name, description and the Register procedures of its
-// design-time units, for a designer or tool that installs it.
+/// @file
+/// The package: its name, description and the Register procedures of its
+/// design-time units, for a designer or tool that installs it.
 #pragma once
 
 #include "design/DesignIntf.h"
 
+/// The package: its name, description and the Register procedures of the four controls.
 const TPackageInfo& ParamPkgd2006Package();

@@ -3,10 +3,16 @@
 # Without a display it renders the window offscreen and writes gallery.png.
 #   ./demo.sh                      open the gallery (or write gallery.png)
 #   ./demo.sh --screenshot FILE    write the gallery's screenshot to FILE
+#   ./demo.sh --designer           build the Qt Designer plugin and start Designer with it
+#   ./demo.sh --docs               build the API reference (Doxygen) into build/docs/html
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/packages.sh
-ensure_packages qt6-base-dev qt6-base-private-dev qt6-qpa-plugins fonts-dejavu-core cmake g++ ninja-build libgtest-dev
+ensure_packages "${PARAM_PACKAGES[@]}"
+case "${1:-}" in
+  --designer) shift; exec tools/designer.sh "$@" ;;
+  --docs) shift; exec tools/apidocs.sh "$@" ;;
+esac
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)" --target gallery htmlrender
 if [ $# -gt 0 ]; then

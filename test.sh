@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/packages.sh
-ensure_packages qt6-base-dev qt6-base-private-dev qt6-qpa-plugins fonts-dejavu-core cmake g++ ninja-build libgtest-dev
+ensure_packages "${PARAM_PACKAGES[@]}"
 
 export QT_QPA_PLATFORM=offscreen
 export LC_ALL=C

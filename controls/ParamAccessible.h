@@ -1,6 +1,7 @@
-// What assistive technology sees of the parameter controls: the control with
-// its plain text, a list's items, and each parameter as a child that tells
-// its value, hint, place and state and can be pressed to edit it.
+/// @file
+/// What assistive technology sees of the parameter controls: the control with
+/// its plain text, a list's items, and each parameter as a child that tells
+/// its value, hint, place and state and can be pressed to edit it.
 #pragma once
 
 #include <QRect>
@@ -9,47 +10,56 @@
 
 class QWidget;
 
-// What the accessible objects ask a control. A control without items (the
-// label) answers ItemCount() -1 and is asked with item -1.
+/// What the accessible objects ask a control. A control without items (the
+/// label) answers ItemCount() -1 and is asked with item -1.
 class TParamAccessSource {
  public:
   virtual ~TParamAccessSource() = default;
+  /// The number of items, or -1 for a control without items.
   virtual int ItemCount() { return -1; }
-  // Items are a tree's nodes (in absolute order) rather than a list's rows.
+  /// Items are a tree's nodes (in absolute order) rather than a list's rows.
   virtual bool IsTree() { return false; }
+  /// The item's text as a reader hears it.
   virtual QString ItemText(int /*item*/) { return {}; }
-  virtual QRect ItemRect(int /*item*/) { return {}; }  // control coordinates
-  // The item at a point in control coordinates, -1 where there is none.
+  virtual QRect ItemRect(int /*item*/) { return {}; }  ///< The item's rectangle in control coordinates.
+  /// The item at a point in control coordinates, -1 where there is none.
   virtual int ItemAt(const QPoint& /*point*/) { return -1; }
+  /// The item is selected.
   virtual bool ItemSelected(int /*item*/) { return false; }
+  /// The item's box is checked; checkable tells whether it has a box at all.
   virtual bool ItemChecked(int /*item*/, bool& /*checkable*/) { return false; }
+  /// The number of parameters in the item.
   virtual int ParamCount(int item) = 0;
+  /// The href of the item's parameter n (0-based).
   virtual std::string ParamHref(int item, int n) = 0;
-  // The parameter's value as stored, its class, props and hint.
+  /// The parameter's value as stored, its class, props and hint.
   virtual bool ParamInfo(int item, const std::string& href, std::string& value, std::string& cls,
                          std::string& props, std::string& hint) = 0;
-  virtual QRect ParamRect(int item, int n) = 0;  // control coordinates
+  virtual QRect ParamRect(int item, int n) = 0;  ///< Parameter n's rectangle in control coordinates.
+  /// Parameter n of the item has the keyboard focus.
   virtual bool ParamFocused(int item, int n) = 0;
+  /// The mouse is over parameter n of the item.
   virtual bool ParamHovered(int item, int n) = 0;
-  // Opens the parameter's editor, as a click on it does.
+  /// Opens the parameter's editor, as a click on it does.
   virtual void PressParam(int item, int n) = 0;
 };
 
-// Registers the controls' accessible objects with Qt (once; the controls call it).
+/// Registers the controls' accessible objects with Qt (once; the controls call it).
 void InstallParamAccessibility();
-// The end of a control's constructor: registers them, and drops a plain
-// interface Qt may have made for the control while it was being built.
+/// The end of a control's constructor: registers them, and drops a plain
+/// interface Qt may have made for the control while it was being built.
 void ParamAccessibleControlReady(QWidget* control);
 
-// The controls tell of changes: the keyboard focus moved to parameter n of
-// item (-1: none), or a parameter got a new value.
+// The controls tell of changes.
+/// The keyboard focus moved to parameter n of item (-1: none, as for the label).
 void ParamAccessibleFocusMoved(QWidget* control, int item, int n);
+/// Parameter href of item got a new value.
 void ParamAccessibleValueChanged(QWidget* control, int item, const std::string& href);
-// Items were added, removed or moved: the children are built anew.
+/// Items were added, removed or moved: the children are built anew.
 void ParamAccessibleItemsChanged(QWidget* control);
-// The control is being destroyed: its accessible objects go first, so that
-// none asks a half-destroyed control.
+/// The control is being destroyed: its accessible objects go first, so that
+/// none asks a half-destroyed control.
 void ParamAccessibleControlGone(QWidget* control);
 
-// The text of markup as a reader hears it: tags gone, entities decoded.
+/// The text of markup as a reader hears it: tags gone, entities decoded.
 QString MarkupReadingText(const std::string& markup);

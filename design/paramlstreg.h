@@ -1,7 +1,10 @@
-// Installs TParamListBox on the "Korvel Param" palette page.
+/// @file
+/// Installs TParamListBox on the "Korvel Param" palette page.
 #pragma once
 
+/// The design-time registration of TParamListBox.
 namespace paramlstreg {
-// Called by the designer when the package is installed.
+/// Called by the designer when the package is installed: puts TParamListBox on the
+/// palette and opens its Items in the list markup editor from the inspector and on a double-click.
 void Register();
 }  // namespace paramlstreg

@@ -1,10 +1,14 @@
-// Tparameditor: the markup editor dialog for one markup text (a label's HTMLText).
+/// @file
+/// Tparameditor: the markup editor dialog for one markup text (a label's HTMLText).
 #pragma once
 
 #include "design/paramedit.h"
 
+/// The markup editor dialog for one markup text: tool bar, memo, live preview and status bar.
 class Tparameditor : public TParamEditorBase {
  public:
+  /// Builds the dialog with an empty memo.
   explicit Tparameditor(QWidget* parent = nullptr);
+  /// Fills the font name list from the installed fonts.
   void FormCreate() { GetFontNames(); }
 };

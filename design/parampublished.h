@@ -1,9 +1,10 @@
-// The published properties of the four parameter controls, by which the
-// design-time editors read and write them (they are published when the
-// library loads).
+/// @file
+/// The published properties of the four parameter controls, by which the
+/// design-time editors read and write them (they are published when the
+/// library loads).
 #pragma once
 
 class TTreeNodes;
 
-// Makes to a copy of from's nodes (texts and structure).
+/// Makes to a copy of from's nodes (texts and structure).
 void AssignTreeNodes(TTreeNodes& to, const TTreeNodes& from);

@@ -1,7 +1,10 @@
-// Installs TParamTreeview on the "Korvel Param" palette page.
+/// @file
+/// Installs TParamTreeview on the "Korvel Param" palette page.
 #pragma once
 
+/// The design-time registration of TParamTreeview.
 namespace paramtreeviewreg {
-// Called by the designer when the package is installed.
+/// Called by the designer when the package is installed: puts TParamTreeview on the
+/// palette and opens its Items in the tree markup editor from the inspector and on a double-click.
 void Register();
 }  // namespace paramtreeviewreg

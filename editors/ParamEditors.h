@@ -1,8 +1,9 @@
-// The in-place popup editors: top-level frameless windows that a parameter
-// control (the host) shows over a parameter. Each decides from the user's
-// keys and from losing the activation whether the value is committed
-// (OnUpdate) or dropped; closing hides the editor and gives the focus back to
-// the host; a commit by Return then calls OnReturn.
+/// @file
+/// The in-place popup editors: top-level frameless windows that a parameter
+/// control (the host) shows over a parameter. Each decides from the user's
+/// keys and from losing the activation whether the value is committed
+/// (OnUpdate) or dropped; closing hides the editor and gives the focus back to
+/// the host; a commit by Return then calls OnReturn.
 #pragma once
 
 #include <QPointer>
@@ -11,24 +12,28 @@
 
 #include "platform/StdCtrls.h"
 
+/// An editor's commit: the href of the parameter it edits and the text to write.
 using TParamUpdateEvent = std::function<void(TObject* Sender, const std::string& Param, const std::string& Text)>;
 
+/// Base of the popup editors over the editor class Base: a frameless tool window that a host owns.
 template <class Base>
 class TPopupEditorT : public Base {
  public:
+  /// A hidden editor owned by AOwner, made a window of host when given.
   explicit TPopupEditorT(TComponent* AOwner = nullptr, QWidget* host = nullptr) : Base(AOwner, nullptr) {
     QWidget::setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     if (host) SetParent(host);
   }
 
-  // The host owns the editor's window; the editor stays a window of its own,
-  // placed in screen coordinates.
+  /// Makes host the owner of the editor's window; the editor stays a window of its own,
+  /// placed in screen coordinates.
   void SetParent(QWidget* host) {
     if (host) m_host = host;
     if (QWidget::parentWidget() != host) QWidget::setParent(host, Qt::Tool | Qt::FramelessWindowHint);
   }
+  /// The control the editor belongs to and gives the focus back to.
   QWidget* Host() const { return m_host; }
-  // Shows the editor over a rectangle in screen coordinates and gives it the focus.
+  /// Shows the editor over a rectangle in screen coordinates and gives it the focus.
   void ShowAt(const TRect& screenRect) {
     Base::SetBounds(screenRect.Left, screenRect.Top, screenRect.Width(), screenRect.Height());
     QWidget::show();
@@ -37,21 +42,24 @@ class TPopupEditorT : public Base {
     QWidget::setFocus(Qt::OtherFocusReason);
   }
 
+  /// The href of the parameter being edited.
   std::string Param;
+  /// Raised with the text to write when the editor commits.
   TParamUpdateEvent OnUpdate;
+  /// Raised after a commit by Return, for the host to go on to the next parameter.
   TNotifyEvent OnReturn;
-  // Called whenever the editor closes, whatever the reason.
+  /// Called whenever the editor closes, whatever the reason.
   TNotifyEvent OnClose;
 
  protected:
-  // Reports the text; false when the handler freed the editor (with its host).
+  /// Reports the text; false when the handler freed the editor (with its host).
   bool Commit(const std::string& text) {
     QPointer<QWidget> alive(this);
     if (OnUpdate) OnUpdate(this, Param, text);
     return !alive.isNull();
   }
-  // Hides the editor and gives the focus back to the host; its window is
-  // activated again only when the editor had the activation.
+  /// Hides the editor and gives the focus back to the host; its window is
+  /// activated again only when the editor had the activation.
   void CloseEditor() {
     const bool wasActive = QWidget::isActiveWindow();
     QWidget::hide();
@@ -61,41 +69,46 @@ class TPopupEditorT : public Base {
     }
     if (OnClose) OnClose(this);
   }
+  /// Raises OnReturn.
   void ReturnDone() {
     if (OnReturn) OnReturn(this);
   }
-  // The Return path: commit, mark done, close, then let the host advance.
+  /// The Return path: commit, mark done, close, then let the host advance.
   void CommitByReturn(const std::string& text, bool& done) {
     if (!Commit(text)) return;
     done = true;
     CloseEditor();
     ReturnDone();
   }
-  // The Escape path: closed without a commit, also for the deactivation that follows.
+  /// The Escape path: closed without a commit, also for the deactivation that follows.
   void CancelByEscape(bool& done) {
     done = true;
     CloseEditor();
   }
+  /// True when e is the editor's window losing the activation.
   bool Deactivated(QEvent* e) const { return e->type() == QEvent::ActivationChange && !QWidget::isActiveWindow(); }
 
  private:
   QPointer<QWidget> m_host;
 };
 
-// The edit box and the spin edit: Return commits before the base class sees
-// the key (neither it nor its character goes on) and advances; Escape closes;
-// losing the activation commits, unless the editor's own context menu took it.
+/// The edit box and the spin edit: Return commits before the base class sees
+/// the key (neither it nor its character goes on) and advances; Escape closes;
+/// losing the activation commits, unless the editor's own context menu took it.
 template <class Base>
 class TPopupTextEditorT : public TPopupEditorT<Base> {
  public:
   using TPopupEditorT<Base>::TPopupEditorT;
+  /// Set once the editor has committed or closed by a key; a later deactivation commits nothing.
   bool Done = false;
+  /// Set while the editor's own context menu is open: losing the activation to it ends nothing.
   bool ContextMenuOpen = false;
 
  protected:
-  // Whether a deactivation closes the editor only while it is visible.
+  /// Whether a deactivation closes the editor only while it is visible.
   virtual bool DeactivationNeedsVisible() const = 0;
 
+  /// Return commits and advances (Base never sees it); Escape closes.
   void keyPressEvent(QKeyEvent* e) override {
     const unsigned short key = VirtualKeyFromQt(e);
     if (key == VK_RETURN) {
@@ -106,6 +119,7 @@ class TPopupTextEditorT : public TPopupEditorT<Base> {
     if (key == VK_ESCAPE) this->CancelByEscape(Done);
     TPopupEditorT<Base>::keyPressEvent(e);
   }
+  /// Losing the activation commits (unless a key ended the edit) and closes.
   void changeEvent(QEvent* e) override {
     TPopupEditorT<Base>::changeEvent(e);
     if (!this->Deactivated(e) || ContextMenuOpen) return;
@@ -115,45 +129,63 @@ class TPopupTextEditorT : public TPopupEditorT<Base> {
   }
 };
 
+/// The edit box of EDIT parameters.
 class TPopupEdit : public TPopupTextEditorT<TEdit> {
  public:
+  /// A hidden edit box owned by AOwner, a window of host.
   explicit TPopupEdit(TComponent* AOwner = nullptr, QWidget* host = nullptr);
-  // The box widens to fit its text (it never narrows).
+  /// The box widens to fit its text (it never narrows).
   bool AutoWidth = false;
 
  protected:
+  /// Only a visible edit box commits on losing the activation.
   bool DeactivationNeedsVisible() const override { return true; }
+  /// Shows the standard context menu; the edit stays open while it is up.
   void contextMenuEvent(QContextMenuEvent* e) override;
 };
 
+/// The spin edit of SPIN parameters.
 class TPopupSpinEdit : public TPopupTextEditorT<TSpinEdit> {
  public:
+  /// A hidden spin edit owned by AOwner, a window of host.
   explicit TPopupSpinEdit(TComponent* AOwner = nullptr, QWidget* host = nullptr);
 
  protected:
+  /// The spin edit commits on losing the activation, even while hidden.
   bool DeactivationNeedsVisible() const override { return false; }
+  /// Runs the spin box's context menu; the editor stays open while it is up.
   void contextMenuEvent(QContextMenuEvent* e) override;
 };
 
+/// The mask edit of MASK parameters: only a value that satisfies the mask is committed.
 class TPopupMaskEdit : public TPopupEditorT<TMaskEdit> {
  public:
+  /// A hidden mask edit owned by AOwner, a window of host.
   explicit TPopupMaskEdit(TComponent* AOwner = nullptr, QWidget* host = nullptr);
+  /// Set once the editor has committed or closed by a key; a later deactivation commits nothing.
   bool Done = false;
 
  protected:
+  /// Return commits a valid value and advances (an invalid one keeps the editor open); Escape closes.
   void keyPressEvent(QKeyEvent* e) override;
+  /// Losing the activation commits a valid value and closes.
   void changeEvent(QEvent* e) override;
 };
 
+/// The list of LIST parameters: a click or Return chooses an entry, anything else changes nothing.
 class TPopupListBox : public TPopupEditorT<TListBox> {
  public:
+  /// A hidden list owned by AOwner, a window of host.
   explicit TPopupListBox(TComponent* AOwner = nullptr, QWidget* host = nullptr);
-  // Width to fit the widest entry (+10), plus a scroll bar when one is needed.
+  /// Width to fit the widest entry (+10), plus a scroll bar when one is needed.
   void SizeDropDownWidth();
 
  protected:
+  /// Return commits the selected entry and advances; Escape closes.
   void keyPressEvent(QKeyEvent* e) override;
+  /// Losing the activation closes the list without a commit.
   void changeEvent(QEvent* e) override;
+  /// A left click on an entry commits it and closes the list.
   void mouseReleaseEvent(QMouseEvent* e) override;
 
  private:
@@ -161,17 +193,23 @@ class TPopupListBox : public TPopupEditorT<TListBox> {
   std::string Selected() const;
 };
 
+/// The date or time picker of DATE and TIME parameters.
 class TPopupDatePicker : public TPopupEditorT<TDateTimePicker> {
  public:
+  /// A hidden picker owned by AOwner, a window of host.
   explicit TPopupDatePicker(TComponent* AOwner = nullptr, QWidget* host = nullptr);
+  /// Set once the editor has committed or closed by a key; a later deactivation commits nothing.
   bool Done = false;
-  // Applies a changed Kind.
+  /// Applies a changed Kind.
   void ReInit() { ApplyKind(); }
-  // The value as committed: the short date, or the time in the locale's format.
+  /// The value as committed: the short date, or the time in the locale's format.
   std::string ResultText() const;
 
  protected:
+  /// Return commits and advances; Escape closes.
   void keyPressEvent(QKeyEvent* e) override;
+  /// Losing the activation commits and closes, unless the picker's own calendar took it.
   void changeEvent(QEvent* e) override;
+  /// The focus moving to another control of the window hides the picker.
   void focusOutEvent(QFocusEvent* e) override;
 };

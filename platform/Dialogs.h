@@ -1,4 +1,5 @@
-// Standard dialogs: the folder browser.
+/// @file
+/// Standard dialogs: the folder browser.
 #pragma once
 
 #include <QWidget>
@@ -7,17 +8,18 @@
 
 class QFileDialog;
 
-// A modal folder chooser over Qt's directory dialog.
+/// A modal folder chooser over Qt's directory dialog.
 class TFolderBrowser {
  public:
+  /// The dialog's caption.
   std::string Title = "Select directory";
-  // The folder selected when the dialog opens.
+  /// The folder selected when the dialog opens.
   std::string InitialDir;
-  // The window the dialog belongs to.
+  /// The window the dialog belongs to.
   QWidget* Owner = nullptr;
-  // Called once the dialog is set up, before it shows: the place to select a
-  // folder or move the dialog.
+  /// Called once the dialog is set up, before it shows: the place to select a
+  /// folder or move the dialog.
   std::function<void(QFileDialog* dialog)> OnInitialized;
-  // Runs the dialog; true and the chosen folder unless it was cancelled.
+  /// Runs the dialog; true and the chosen folder unless it was cancelled.
   bool Execute(std::string& path);
 };

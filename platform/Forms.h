@@ -1,4 +1,5 @@
-// The application and the screen: the main window, hints, the desktop.
+/// @file
+/// The application and the screen: the main window, hints, the desktop.
 #pragma once
 
 #include <QWidget>
@@ -6,33 +7,48 @@
 
 #include "platform/Controls.h"
 
+/// The running application as the controls see it: its main window, active window and hint.
 class TApplication {
  public:
-  // The main window: the one set, else the first visible top-level window.
+  /// The main window: the one set, else the first visible top-level window.
   QWidget* MainForm() const;
+  /// Makes form the main window (nullptr: back to the first visible top-level window).
   void SetMainForm(QWidget* form) { m_mainForm = form; }
+  /// The window handle of MainForm.
   HWND MainFormHandle() const { return HandleOf(MainForm()); }
+  /// The window with the keyboard focus, nullptr when the application is not active.
   QWidget* ActiveWindow() const;
-  // Hides a hint that is showing.
+  /// Hides a hint that is showing.
   void CancelHint();
+  /// True while a hint is on screen.
   bool HintShowing() const;
+  /// Handles the pending events, then returns.
   void ProcessMessages();
 
  private:
   QWidget* m_mainForm = nullptr;
 };
 
+/// The screen the application runs on.
 class TScreen {
  public:
-  // The desktop: the available area of the primary screen.
+  /// Left edge of the desktop: the available area of the primary screen.
   int DesktopLeft() const;
+  /// Top edge of the desktop.
   int DesktopTop() const;
+  /// Width of the desktop.
   int DesktopWidth() const;
+  /// Height of the desktop.
   int DesktopHeight() const;
+  /// The desktop as a rectangle, in screen coordinates.
   TRect DesktopRect() const;
+  /// The active window, nullptr when the application is not active.
   QWidget* ActiveForm() const;
+  /// Logical pixels per inch of the primary screen (96 without one).
   int PixelsPerInch() const;
 };
 
+/// The application object.
 extern TApplication* Application;
+/// The screen object.
 extern TScreen* Screen;

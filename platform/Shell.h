@@ -1,5 +1,6 @@
-// Shell icons: the icon the desktop shows for a file, a folder or a file
-// type, kept in a process-wide list of icons addressed by index.
+/// @file
+/// Shell icons: the icon the desktop shows for a file, a folder or a file
+/// type, kept in a process-wide list of icons addressed by index.
 #pragma once
 
 #include <string>
@@ -7,29 +8,39 @@
 #include "platform/Graphics.h"
 
 enum : unsigned {
+  /// Flags of SHGetFileInfo: the icon size, look-up by type only, the icon index wanted.
   SHGFI_LARGEICON = 0x0,
   SHGFI_SMALLICON = 0x1,
   SHGFI_USEFILEATTRIBUTES = 0x10,
   SHGFI_SYSICONINDEX = 0x4000,
 };
+/// Attributes SHGetFileInfo goes by with SHGFI_USEFILEATTRIBUTES: a file or a folder.
 enum : unsigned { FILE_ATTRIBUTE_NORMAL = 0x80, FILE_ATTRIBUTE_DIRECTORY = 0x10 };
+/// Styles of ImageList_Draw: on a square of the window colour, or transparent.
 enum : unsigned { ILD_NORMAL = 0, ILD_TRANSPARENT = 1 };
 
+/// What SHGetFileInfo reports.
 struct SHFILEINFO {
+  /// Index of the icon in the system image list, -1 when none.
   int iIcon = -1;
 };
 
-// The system image list of one icon size.
 struct TSystemImageList;
+/// The system image list of one icon size.
 using HSYSIMAGELIST = TSystemImageList*;
 
-// With SHGFI_SYSICONINDEX: fills info->iIcon with the icon index of path (an
-// existing file or folder; with SHGFI_USEFILEATTRIBUTES any name, by its
-// type) and returns the system image list of the size asked for.
+/// With SHGFI_SYSICONINDEX: fills info->iIcon with the icon index of path (an
+/// existing file or folder; with SHGFI_USEFILEATTRIBUTES any name, by its
+/// type) and returns the system image list of the size asked for.
 HSYSIMAGELIST SHGetFileInfo(const std::string& path, unsigned fileAttributes, SHFILEINFO* info, unsigned flags);
+/// The list's icon size (16 or 32 pixels square); false without a list.
 bool ImageList_GetIconSize(HSYSIMAGELIST list, int* cx, int* cy);
+/// Draws icon index at (x, y); false for an unknown index or without a list or canvas.
 bool ImageList_Draw(HSYSIMAGELIST list, int index, HDC dc, int x, int y, unsigned style);
+/// Number of icons handed out so far (the sizes share the indexes).
 int ImageList_GetImageCount(HSYSIMAGELIST list);
 
+/// True when path names an existing file that is not a folder.
 bool FileExists(const std::string& path);
+/// True when path names an existing folder.
 bool DirectoryExists(const std::string& path);

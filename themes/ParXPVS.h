@@ -1,10 +1,13 @@
-// Run-time access to the visual-style library: loaded when this library is
-// loaded, its entry points kept in the variables below (nullptr when the
-// style library is not there).
+/// @file
+/// Run-time access to the visual-style library: loaded when this library is
+/// loaded, its entry points kept in the variables below (nullptr when the
+/// style library is not there).
 #pragma once
 
 #include "themes/ThemeApi.h"
 
+///@{
+/// The style library's entry point of the same name; nullptr when the library was not loaded.
 extern TOpenThemeData OpenThemeData;
 extern TCloseThemeData CloseThemeData;
 extern TDrawThemeBackground DrawThemeBackground;
@@ -50,14 +53,17 @@ extern TGetCurrentThemeName GetCurrentThemeName;
 extern TGetThemeDocumentationProperty GetThemeDocumentationProperty;
 extern TDrawThemeParentBackground DrawThemeParentBackground;
 extern TEnableTheming EnableTheming;
-// Never looked up: always nullptr.
+///@}
+/// Never looked up: always nullptr.
 extern TDrawThemeBackgroundEx DrawThemeBackgroundEx;
 
-// Module start and stop. Initialize loads the library once (a second call
-// while loaded does nothing); a missing entry point raises EAssertionFailed.
-// Finalize frees it. Both run by themselves when this library loads and unloads.
+/// Loads the style library once (a second call while loaded does nothing); a missing entry
+/// point raises EAssertionFailed. Runs by itself when this library loads, and
+/// ParXPVSFinalize when it unloads.
 void ParXPVSInitialize(const char* libraryName = "UXTHEME.DLL");
+/// Frees the style library; nothing when it is not loaded.
 void ParXPVSFinalize();
+/// True while the style library is loaded.
 bool ParXPVSLoaded();
-// True when a theme is active: the library is loaded and says so.
+/// True when a theme is active: the library is loaded and says so.
 bool ThemesActive();

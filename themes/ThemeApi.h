@@ -1,4 +1,5 @@
-// Types and function signatures of the visual-style library's entry points.
+/// @file
+/// Types and function signatures of the visual-style library's entry points.
 #pragma once
 
 #include <cstdint>
@@ -6,42 +7,70 @@
 #include "platform/Graphics.h"
 #include "platform/Types.h"
 
+/// The handle of a class's theme data, from OpenThemeData.
 using HTHEME = void*;
+/// A result code: S_OK, or a negative error code.
 using HRESULT = std::int32_t;
+/// A truth value: non-zero for true.
 using BOOL = int;
+/// An unsigned 32-bit value.
 using DWORD = std::uint32_t;
+/// An unsigned 16-bit value.
 using WORD = std::uint16_t;
+/// An unsigned int.
 using UINT = unsigned;
+/// A colour as 0x00BBGGRR.
 using COLORREF = std::uint32_t;
+/// A zero-terminated UTF-16 string the callee only reads.
 using LPCWSTR = const char16_t*;
+/// A UTF-16 buffer the callee writes into.
 using LPWSTR = char16_t*;
+/// The handle of a brush.
 using HBRUSH = void*;
+/// The handle of a region.
 using HRGN = void*;
+/// The handle of an image list.
 using HIMAGELIST = void*;
+/// A rectangle, as the framework's TRect.
 using RECT = TRect;
+/// A point, as the framework's TPoint.
 using POINT = TPoint;
 struct LOGFONTW;
 struct TEXTMETRICW;
+/// The margins of a part, in pixels.
 struct MARGINS {
+  ///@{
+  /// The left, right, top and bottom margin.
   int cxLeftWidth, cxRightWidth, cyTopHeight, cyBottomHeight;
+  ///@}
 };
+/// The list of numbers a theme property holds.
 struct INTLIST {
-  int iValueCount;
-  int iValues[402];
+  int iValueCount;  ///< How many of iValues hold a number.
+  int iValues[402];  ///< The numbers.
 };
+/// The options of DrawThemeBackgroundEx.
 struct DTBGOPTS {
+  ///@{
+  /// The size of this structure in bytes, and which options are set.
   DWORD dwSize, dwFlags;
-  RECT rcClip;
+  ///@}
+  RECT rcClip;  ///< The rectangle drawing is clipped to.
 };
 
+/// Success.
 constexpr HRESULT S_OK = 0;
+/// The entry point does not implement the request.
 constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001u);
+/// An argument is missing or not valid.
 constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
 
-// Parts and states of the classes the library draws.
+/// Parts and states of the classes the library draws.
 enum : int { BP_PUSHBUTTON = 1, BP_RADIOBUTTON = 2, BP_CHECKBOX = 3, CP_DROPDOWNBUTTON = 1 };
 
 extern "C" {
+///@{
+/// The signature of the style library's entry point of the same name (without the leading T).
 using TOpenThemeData = HTHEME (*)(HWND hwnd, LPCWSTR pszClassList);
 using TCloseThemeData = HRESULT (*)(HTHEME hTheme);
 using TDrawThemeBackground = HRESULT (*)(HTHEME hTheme, HDC hdc, int iPartId, int iStateId, const RECT* pRect,
@@ -104,4 +133,5 @@ using TDrawThemeParentBackground = HRESULT (*)(HWND hwnd, HDC hdc, const RECT* p
 using TEnableTheming = HRESULT (*)(BOOL fEnable);
 using TDrawThemeBackgroundEx = HRESULT (*)(HTHEME hTheme, HDC hdc, int iPartId, int iStateId, const RECT* pRect,
                                            const DTBGOPTS* pOptions);
+///@}
 }

@@ -10,3 +10,8 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
   fi
 }
+
+# What building, testing and the demo need: Qt Widgets, Designer's development
+# files (the widget plugin), the SVG image plugin, Doxygen and the test font.
+PARAM_PACKAGES=(qt6-base-dev qt6-base-private-dev qt6-qpa-plugins qt6-tools-dev qt6-tools-dev-tools
+  libqt6svg6 qt6-svg-dev fonts-dejavu-core cmake g++ ninja-build libgtest-dev doxygen)
