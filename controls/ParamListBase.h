@@ -1,10 +1,13 @@
-// TParamListBase: what the markup list controls (TParamListBox,
-// TParamCheckList) share: one markup string per item, painted, measured and
-// hit-tested by the engine; the item parameter operations; hover, hints and
-// keyboard focus of parameters; and the list's side of the shared edit cycle.
-// A subclass states its differences through the few virtual calls below.
+/// @file
+/// TParamListBase: what the markup list controls (TParamListBox,
+/// TParamCheckList) share: one markup string per item, painted, measured and
+/// hit-tested by the engine; the item parameter operations; hover, hints and
+/// keyboard focus of parameters; and the list's side of the shared edit cycle.
+/// A subclass states its differences through the few virtual calls below.
 #pragma once
 
+#include <QColor>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,227 +17,447 @@
 #include "pictures/PictureContainer.h"
 #include "platform/ListBox.h"
 
+/// Parameter href of item idx with a value the handler may change.
 using TParamListBoxClickEvent =
     std::function<void(TObject* Sender, int idx, const std::string& href, std::string& value)>;
+/// An edit of parameter href in item idx starts or ends; the handler may change value.
 using TParamListBoxEditEvent = TParamListBoxClickEvent;
+/// A MENU or LIST parameter of item idx is about to show its entries; the handler may change values or clear DoPopup.
 using TParamListBoxPopupEvent = std::function<void(TObject* Sender, int idx, const std::string& href,
                                                    TStringList* values, bool& DoPopup)>;
+/// Tells of parameter href of item idx with a value (a commit, the mouse entering or leaving it).
 using TParamListBoxSelectEvent =
     std::function<void(TObject* Sender, int idx, const std::string& href, const std::string& value)>;
+/// Parameter href of item idx changes from oldvalue to newvalue; the handler may change newvalue.
 using TParamListBoxChangedEvent = std::function<void(TObject* Sender, int idx, const std::string& href,
                                                      const std::string& oldvalue, std::string& newvalue)>;
+/// A parameter's tooltip in item idx is about to show: the handler may change hintvalue or clear showhint.
 using TParamListBoxHintEvent = std::function<void(TObject* Sender, int idx, const std::string& href,
                                                   std::string& hintvalue, bool& showhint)>;
-// The list controls' custom-edit and widget-click events carry the item index.
+/// The list controls' custom-edit event: it carries the item index.
 using TParamListBoxCustomEditEvent =
     std::function<void(TObject* Sender, int idx, const std::string& href, const std::string& value,
                        const std::string& props, TRect EditRect)>;
+/// The list controls' widget-click event: the point, the item, and the widget's id, type and value.
 using TParamListBoxControlEvent =
     std::function<void(TObject* Sender, int X, int Y, int Item, const std::string& ControlID,
                        const std::string& ControlType, const std::string& ControlValue)>;
+/// An embedded widget's tooltip is about to show: the handler may set Hint or clear CanShow.
 using TParamListControlHintEvent =
     std::function<void(TObject* Sender, const std::string& ControlID, std::string& Hint, bool& CanShow)>;
 
+/// The shared part of the markup list controls: one markup string per item,
+/// whose parameters the user edits in place; see TParamListBox and TParamCheckList.
 class TParamListBase : public TCustomListBox, protected TParamCycleHost {
+  Q_OBJECT
+  // The items and look as Qt properties, for Qt Designer and .ui forms.
+  /// items: one markup string per item; writing it replaces every item.
+  Q_PROPERTY(QStringList items READ items WRITE setItems)
+  /// ParamColor as a QColor.
+  Q_PROPERTY(QColor paramColor READ paramColor WRITE setParamColor)
+  /// Hover: highlight the parameter under the mouse.
+  Q_PROPERTY(bool hover READ hover WRITE setHover)
+  /// HoverColor as a QColor.
+  Q_PROPERTY(QColor hoverColor READ hoverColor WRITE setHoverColor)
+  /// HoverFontColor as a QColor.
+  Q_PROPERTY(QColor hoverFontColor READ hoverFontColor WRITE setHoverFontColor)
+  /// ShowSelection: the selected item in the selection colours.
+  Q_PROPERTY(bool showSelection READ showSelection WRITE setShowSelection)
+  /// SelectionColor as a QColor.
+  Q_PROPERTY(QColor selectionColor READ selectionColor WRITE setSelectionColor)
+  /// SelectionFontColor as a QColor.
+  Q_PROPERTY(QColor selectionFontColor READ selectionFontColor WRITE setSelectionFontColor)
+  /// ShadowColor as a QColor.
+  Q_PROPERTY(QColor shadowColor READ shadowColor WRITE setShadowColor)
+  /// ShadowOffset in pixels.
+  Q_PROPERTY(int shadowOffset READ shadowOffset WRITE setShadowOffset)
+  /// LineSpacing: extra pixels between lines.
+  Q_PROPERTY(int lineSpacing READ lineSpacing WRITE setLineSpacing)
+  /// ParamHint: a parameter's hint as its tooltip.
+  Q_PROPERTY(bool paramHint READ paramHint WRITE setParamHint)
+
  public:
+  /// A list owned by AOwner (which frees it) inside parent; both may be nullptr.
   explicit TParamListBase(TComponent* AOwner = nullptr, QWidget* parent = nullptr);
   ~TParamListBase() override;
 
+  // ---- Qt properties (controls/ParamQtProperties.cpp)
+  /// The items' markup strings, one per item.
+  QStringList items() const;
+  /// Replaces every item with the given markup strings.
+  void setItems(const QStringList& items);
+  /// ParamColor as a QColor (transparent for none).
+  QColor paramColor() const;
+  /// Sets ParamColor; an invalid or fully transparent colour means none.
+  void setParamColor(const QColor& c);
+  /// Whether the parameter under the mouse is highlighted (Hover).
+  bool hover() const { return Hover(); }
+  /// Turns the hover highlight on or off.
+  void setHover(bool v) { SetHover(v); }
+  /// HoverColor as a QColor (transparent for none).
+  QColor hoverColor() const;
+  /// Sets HoverColor; an invalid or fully transparent colour means none.
+  void setHoverColor(const QColor& c);
+  /// HoverFontColor as a QColor (transparent for none).
+  QColor hoverFontColor() const;
+  /// Sets HoverFontColor; an invalid or fully transparent colour means none.
+  void setHoverFontColor(const QColor& c);
+  /// Whether the selected item is drawn in the selection colours (ShowSelection).
+  bool showSelection() const { return ShowSelection(); }
+  /// Turns the selection colours on or off.
+  void setShowSelection(bool v) { SetShowSelection(v); }
+  /// SelectionColor as a QColor (transparent for none).
+  QColor selectionColor() const;
+  /// Sets SelectionColor; an invalid or fully transparent colour means none.
+  void setSelectionColor(const QColor& c);
+  /// SelectionFontColor as a QColor (transparent for none).
+  QColor selectionFontColor() const;
+  /// Sets SelectionFontColor; an invalid or fully transparent colour means none.
+  void setSelectionFontColor(const QColor& c);
+  /// ShadowColor as a QColor (transparent for none).
+  QColor shadowColor() const;
+  /// Sets ShadowColor; an invalid or fully transparent colour means none.
+  void setShadowColor(const QColor& c);
+  /// The shadow's offset in pixels (ShadowOffset).
+  int shadowOffset() const { return ShadowOffset(); }
+  /// Sets the shadow's offset and repaints.
+  void setShadowOffset(int v) { SetShadowOffset(v); }
+  /// Extra pixels between lines (LineSpacing).
+  int lineSpacing() const { return LineSpacing(); }
+  /// Sets the extra pixels between lines and repaints.
+  void setLineSpacing(int v) { SetLineSpacing(v); }
+  /// Whether a parameter's hint shows as its tooltip (ParamHint).
+  bool paramHint() const { return ParamHint(); }
+  /// Turns parameter tooltips on or off; on also turns ShowHint on.
+  void setParamHint(bool v) { SetParamHint(v); }
+
   // ---- published properties
+  /// After Return commits an editor, the next parameter's editor opens, in the next item when needed (default false).
   bool AdvanceOnReturn() const { return m_advanceOnReturn; }
+  /// Sets AdvanceOnReturn.
   void SetAdvanceOnReturn(bool v) { m_advanceOnReturn = v; }
+  /// The EDIT box widens as the user types (default false).
   bool EditAutoSize() const { return m_editAutoSize; }
+  /// Sets EditAutoSize.
   void SetEditAutoSize(bool v) { m_editAutoSize = v; }
+  /// Stored for a value edited to empty; opens as an empty editor (default "?").
   const std::string& EmptyParam() const { return m_emptyParam; }
+  /// Sets EmptyParam.
   void SetEmptyParam(const std::string& v) { m_emptyParam = v; }
+  /// Highlight the parameter under the mouse (default true).
   bool Hover() const { return m_hover; }
+  /// Sets Hover; it shows from the next mouse move.
   void SetHover(bool v) { m_hover = v; }
+  /// The background of the hovered parameter (default green).
   TColor HoverColor() const { return m_hoverColor; }
+  /// Sets HoverColor and repaints.
   void SetHoverColor(TColor v) { m_hoverColor = v; Invalidate(); }
+  /// The text colour of the hovered parameter (default white).
   TColor HoverFontColor() const { return m_hoverFontColor; }
+  /// Sets HoverFontColor and repaints.
   void SetHoverFontColor(TColor v) { m_hoverFontColor = v; Invalidate(); }
+  /// The image list of IMG tags with IDX: sources, or nullptr.
   TImageList* Images() const { return m_images; }
-  // The list forgets the image list when it is freed.
+  /// The list forgets the image list when it is freed.
   virtual void SetImages(TImageList* v);
+  /// Extra pixels between lines (default 0); items are not measured again.
   int LineSpacing() const { return m_lineSpacing; }
+  /// Sets LineSpacing and repaints.
   void SetLineSpacing(int v) { m_lineSpacing = v; Invalidate(); }
+  /// The text colour of parameters (default green).
   TColor ParamColor() const { return m_paramColor; }
+  /// Sets ParamColor and repaints when it changes.
   void SetParamColor(TColor v);
+  /// A parameter's hint (or its href) shows as its tooltip (default false).
   bool ParamHint() const { return m_paramHint; }
+  /// Sets ParamHint; on also turns ShowHint on.
   void SetParamHint(bool v);
+  /// The entries of MENU and LIST parameters are sorted (default false).
   bool ParamListSorted() const { return m_paramListSorted; }
+  /// Sets ParamListSorted.
   void SetParamListSorted(bool v) { m_paramListSorted = v; }
+  /// The background of the selected item (default clHighlight).
   TColor SelectionColor() const { return m_selectionColor; }
+  /// Sets SelectionColor and repaints when it changes.
   void SetSelectionColor(TColor v);
+  /// The text and parameter colour of the selected item (default clHighlightText).
   TColor SelectionFontColor() const { return m_selectionFontColor; }
+  /// Sets SelectionFontColor and repaints when it changes.
   void SetSelectionFontColor(TColor v);
+  /// The colour of SHAD shadows (default gray).
   TColor ShadowColor() const { return m_shadowColor; }
+  /// Sets ShadowColor and repaints.
   void SetShadowColor(TColor v) { m_shadowColor = v; Invalidate(); }
+  /// How far SHAD shadows fall, in pixels (default 1).
   int ShadowOffset() const { return m_shadowOffset; }
+  /// Sets ShadowOffset and repaints.
   void SetShadowOffset(int v) { m_shadowOffset = v; Invalidate(); }
+  /// Draw the selected item in the selection colours, with a focus rectangle (default true).
   bool ShowSelection() const { return m_showSelection; }
+  /// Sets ShowSelection; it shows from the next paint.
   void SetShowSelection(bool v) { m_showSelection = v; }
+  /// The control's version as text, such as "1.3.3.2".
   std::string Version() const;
+  /// Does nothing: Version is read-only.
   void SetVersion(const std::string&) {}
+  /// The version as a number, one byte per part; each control states its own.
   virtual int GetVersionNr() const = 0;
 
   // ---- events
+  /// A parameter was clicked (of every class in the list box, only plain links in the check list);
+  /// a value the handler changes is written.
   TParamListBoxClickEvent OnParamClick;
+  /// Right before OnParamEditStart, with the same arguments.
   TParamListBoxClickEvent OnParamPrepare;
+  /// Before a MENU parameter shows its entries: values may be changed, DoPopup cleared to show none.
   TParamListBoxPopupEvent OnParamPopup;
+  /// Before a LIST parameter shows its entries: values may be changed, DoPopup cleared to show none.
   TParamListBoxPopupEvent OnParamList;
+  /// Every commit and MENU choice, with the new value entity-encoded.
   TParamListBoxSelectEvent OnParamSelect;
+  /// A commit that changes the value, before it is written; the handler may change newvalue.
   TParamListBoxChangedEvent OnParamChanged;
+  /// A parameter's tooltip is about to show (ParamHint on): href holds the hint text too.
   TParamListBoxHintEvent OnParamHint;
+  /// The mouse entered parameter href of item idx; value is its current value.
   TParamListBoxSelectEvent OnParamEnter;
+  /// The mouse left parameter href; idx is -1 when it left the whole list.
   TParamListBoxSelectEvent OnParamExit;
+  /// An editor is about to show value (decoded, EmptyParam already cleared); it may be changed.
   TParamListBoxEditEvent OnParamEditStart;
+  /// An editor or TOGGLE commits value; the handler may change what is written.
   TParamListBoxEditEvent OnParamEditDone;
+  /// A QUERY parameter needs its value: set value to what is written.
   TParamListBoxEditEvent OnParamQuery;
+  /// A CUSTOM parameter: edit it yourself over EditRect and write it with SetItemParam.
   TParamListBoxCustomEditEvent OnParamCustomEdit;
+  /// An embedded widget of an item was clicked (CHECK toggles first; the value given is the old one).
   TParamListBoxControlEvent OnControlClick;
+  /// The tooltip of an embedded widget is about to show (with ParamHint).
   TParamListControlHintEvent OnControlHint;
 
   // ---- item parameter operations
-  // The decoded value of the first anchor href in item Index ('' when none);
-  // Exception "Invalid item index" outside 0..Count-1.
+  /// The decoded value of the first anchor href in item Index ('' when none);
+  /// Exception "Invalid item index" outside 0..Count-1.
   std::string GetItemParam(int Index, const std::string& href);
-  // Writes value, entity-encoded, into the first anchor href of item Index,
-  // keeping the item's selection.
+  /// Writes value, entity-encoded, into the first anchor href of item Index,
+  /// keeping the item's selection.
   void SetItemParam(int Index, const std::string& href, const std::string& value);
-  // The value of href in the first item holding it, and its write.
+  /// The value of href in the first item holding it ('' when none).
   virtual std::string GetParam(const std::string& href);
+  /// Writes value into href of the first item holding it; nothing when none does.
   virtual void SetParam(const std::string& href, const std::string& value);
+  /// The value, class (upper case), props and hint of parameter href of item Index; false when there is none.
   bool GetParamInfo(int Index, const std::string& href, std::string& value, std::string& cls, std::string& props,
                     std::string& hint);
   // References: every "HREF=" of the items; names are upper case, lookups
   // ignore case.
+  /// The number of parameters over all items.
   int GetParamRefCount();
+  /// The href of parameter Index (0-based) over all items, upper-cased; '' when out of range.
   std::string GetParamRefs(int Index);
+  /// The first item holding parameter href, or -1.
   int GetParamRefIndex(const std::string& href);
+  /// The 0-based index of parameter href over all items, or -1.
   int GetParamIndex(const std::string& href);
+  /// The number of parameters in item Item.
   int GetParamItemRefCount(int Item);
-  // Past the item's last reference: its first one, and the focus index goes to 0.
+  /// The href of parameter Index of item Item, upper-cased. Past the item's
+  /// last reference: its first one, and the focus index goes to 0.
   std::string GetParamItemRefs(int Item, int Index);
+  /// The 0-based index of parameter href in item Item, or -1.
   int GetParamItemIndex(int Item, const std::string& href);
 
   // ---- editing
-  // The rectangle of the focused anchor of the selected item (href is not consulted).
+  /// The rectangle of the focused anchor of the selected item (href is not consulted).
   TRect GetParamRect(const std::string& href);
-  // The rectangle of anchor n (from 0) of item Index, whatever is selected.
+  /// The rectangle of anchor n (from 0) of item Index, whatever is selected.
   TRect ItemParamRect(int Index, int n);
-  // Selects item Index and edits href in it.
+  /// Selects item Index and edits href in it.
   void EditParam(int Index, const std::string& href);
-  // The href under a client point ('' when none). With GetFocus, Item holds the
-  // 1-based anchor wanted in the selected item; otherwise it receives the item.
+  /// The href under a client point ('' when none). With GetFocus, Item holds the
+  /// 1-based anchor wanted in the selected item; otherwise it receives the item.
   std::string IsParam(int X, int Y, bool GetFocus, int& Item, TRect& AnchorRect, TRect& ControlRect,
                       std::string& ControlID, std::string& ControlType, std::string& ControlValue);
+  /// Opens the editor of parameter href of item Index over Rect (the item's rectangle when Rect lies outside).
   void StartParamEdit(const std::string& href, int Index, TRect Rect);
 
+  /// Bulk changes without redrawing until the matching EndUpdate; calls nest.
   void BeginUpdate() override;
+  /// Ends one BeginUpdate; the last one repaints.
   void EndUpdate() override;
-  // Selects every item, keeping the item index and the top item.
+  /// Selects every item, keeping the item index and the top item.
   void SelectAll() override;
 
   // ---- state, for hosts and tests
+  /// An editor or menu of a parameter is open.
   bool Editing() const { return m_editing; }
+  /// The 0-based parameter with the keyboard focus, one number for the whole list.
   int FocusIndex() const { return m_focusIndex; }
+  /// Sets FocusIndex without repainting.
   void SetFocusIndex(int v) { m_focusIndex = v; }
+  /// The item under the mouse, -1 when none.
   int HoverItem() const { return m_hoverItem; }
+  /// The 1-based number of the parameter under the mouse in HoverItem, -1 when none.
   int HoverAnchorIndex() const { return m_hoverAnchor; }
-  // The item being edited, -1 once it is deleted.
+  /// The item of the current or last edit: -1 before any edit, -2 once that item is deleted.
   int EditedItem() const { return m_editItem; }
+  /// The edit cycle that opens the parameters' editors and writes their values back.
   TParamEditCycle* EditCycle() const { return m_cycle.get(); }
+  /// The cache of the pictures the items show.
   THTMLPictureCache* PictureCache() { return &m_pictureCache; }
 
  protected:
   // ---- what a subclass changes
-  // The rectangle an item's markup is laid out in (the item less its margins).
+  /// The rectangle an item's markup is laid out in (the item less its margins).
   virtual TRect TextRect(int Index, const TRect& itemRect) const;
-  // Word wrap of the item text.
+  /// Word wrap of the item text.
   virtual bool WrapText() const = 0;
-  // Paints what stands beside the text (a check box); the canvas colours are set.
+  /// Paints what stands beside the text (a check box); the canvas colours are set.
   virtual void DrawItemDecor(int /*Index*/, const TRect& /*itemRect*/, TOwnerDrawState /*State*/) {}
-  // Raises the click event for parameters of every class (the list box) or
-  // only for plain links.
+  /// Raises the click event for parameters of every class (the list box) or
+  /// only for plain links.
   virtual bool ClickEveryClass() const { return true; }
-  // Markup written back into item Index by the list's own operations.
+  /// Markup written back into item Index by the list's own operations.
   virtual void WriteItem(int Index, const std::string& markup);
-  // After a MouseDown on an item that hit no parameter.
+  /// After a MouseDown on an item that hit no parameter.
   virtual void ItemClicked(TMouseButton /*Button*/, int /*Index*/, int /*X*/, int /*Y*/) {}
-  // A press of any mouse button on a parameter edits it (else the left one only).
+  /// A press of any mouse button on a parameter edits it (else the left one only).
   virtual bool EditOnAnyButton() const { return false; }
-  // The hint event of a parameter, and whether widgets raise OnControlHint.
+  /// The hint event of a parameter: raises OnParamHint.
   virtual void ParamHintShow(int Item, const std::string& text, std::string& hintValue, bool& show) {
     if (OnParamHint) OnParamHint(this, Item, text, hintValue, show);
   }
+  /// Whether embedded widgets raise OnControlHint.
   virtual bool ControlHints() const { return true; }
 
-  // Engine call over one item.
+  /// Engine call over one item: what a measure, hit test or paint of its markup found.
   struct Layout {
+    /// A parameter or widget lies under the point.
     bool hit = false;
+    ///@{
+    /// The href of the parameter hit, and the id, type and value of the widget hit.
     std::string hitAnchor, controlId, controlType, controlValue;
+    ///@}
+    ///@{
+    /// The markup's extent, its number of parameters and the 1-based parameter hit (-1: none).
     int extentX = 0, extentY = 0, anchors = 0, rectIndex = -1;
+    ///@}
+    ///@{
+    /// The rectangles of the parameter and the widget found.
     TRect anchorRect, controlRect;
+    ///@}
   };
+  /// What RunEngine does with an item's markup.
   enum class Pass { Measure, HitTest, Draw };
+  /// Lays out item Index's markup in textRect for the pass: measures it, hit-tests (px, py) or paints it.
   Layout RunEngine(int Index, const TRect& textRect, Pass pass, int px, int py, int focusIndex, int hoverIndex,
                    bool selected, bool blinkOn, TColor paramColor, bool wantRect);
+  /// The off-screen canvas measuring and hit tests lay out on, with the list's font and resolution.
   TCanvas* MeasureCanvas();
 
   // TCustomListBox
+  /// An item is as high as its measured markup plus 4, at least ItemHeight.
   void MeasureItem(int Index, int& Height) override;
+  /// Paints an item: background, decor, markup with hover and focused parameter, focus rectangle.
   void DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) override;
+  /// Paints only real items, with the list's font and colour, through DrawItem.
   void CNDrawItem(int Index, const TRect& Rect, TOwnerDrawState State) override;
+  /// An open edit of a deleted item writes nowhere; later items move up.
   void ItemDeleting(int Index) override;
+  /// Clearing the items ends where an open edit writes.
   void ItemsClearing() override;
+  /// An open edit follows its item when items are inserted, exchanged or moved.
   void ItemsMoving(TStringList::TStringsEdit What, int Index, int Other) override;
+  /// Forgets Images when that list is destroyed.
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  /// A press on a parameter selects its item and opens its editor; elsewhere the list box's own handling.
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  /// Tracks the parameter under the mouse: highlight, hand cursor, OnParamEnter and OnParamExit.
   void MouseMove(TShiftState Shift, int X, int Y) override;
+  /// Releases an embedded widget: CHECK toggles, then OnControlClick.
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  /// Drops the hover highlight and fires OnParamExit with item -1.
   void MouseLeave() override;
+  /// Left and Right move the focused parameter of the selected item; F2 opens its editor.
   void KeyDown(unsigned short& Key, TShiftState Shift) override;
+  /// Return opens the focused parameter's editor in the selected item.
   void KeyPress(char& Key) override;
+  /// The arrow keys and Return are the list's, not focus navigation.
   bool WantSpecialKey(unsigned short Key) override;
+  /// Losing the focus puts back the cursor the hand cursor replaced.
   void DoExit() override;
+  /// With ParamHint, the tooltip of the parameter or widget under the mouse.
   bool HintShow(THintInfo& info) override;
+  /// No erase during an update.
   bool EraseBackground(TCanvas* c) override;
 
   // TParamCycleHost: the parameters of the item being edited.
+  /// The list: editors belong to it and are placed against it.
   QWidget* HostWidget() override { return this; }
+  /// GetParamInfo on the item being edited.
   bool HostParamInfo(const std::string& href, std::string& value, std::string& cls, std::string& props,
                      std::string& hint) override;
+  /// The value of href as stored in the item being edited.
   bool HostRawValue(const std::string& href, std::string& value) override;
+  /// GetItemParam on the item being edited.
   std::string HostGetParam(const std::string& href) override;
+  /// SetItemParam on the item being edited.
   void HostSetParam(const std::string& href, const std::string& value) override;
+  /// A commit: OnParamSelect, OnParamChanged when the value differs, then the write into the edited item.
   void HostCommitParam(const std::string& href, const std::string& value) override;
+  /// True: a chosen menu entry raises OnParamChanged before it is written.
   bool HostChangedBeforeWrite() override { return true; }
+  /// GetParamRect: the focused parameter of the selected item.
   TRect HostParamRect(const std::string& href) override { return GetParamRect(href); }
+  /// GetParamItemIndex on the item being edited.
   int HostParamIndex(const std::string& href) override;
+  /// The next parameter over all items (wrapping to the first); its item is selected.
   std::string HostNextParam() override;
+  /// Records whether an editor is open.
   void HostSetEditing(bool editing) override { m_editing = editing; }
+  /// Gives the edit cycle FocusIndex.
   int HostFocusParam() override { return m_focusIndex; }
+  /// The edit cycle moves FocusIndex.
   void HostSetFocusParam(int index) override { m_focusIndex = index; }
+  /// The edit cycle sets HoverAnchorIndex.
   void HostSetHoverIndex(int index) override { m_hoverAnchor = index; }
+  /// Gives the edit cycle EmptyParam.
   std::string HostEmptyParam() override { return m_emptyParam; }
+  /// Gives the edit cycle EditAutoSize.
   bool HostEditAutoSize() override { return m_editAutoSize; }
+  /// Gives the edit cycle ParamListSorted.
   bool HostParamListSorted() override { return m_paramListSorted; }
+  /// Gives the edit cycle AdvanceOnReturn.
   bool HostAdvanceOnReturn() override { return m_advanceOnReturn; }
+  /// Gives the edit cycle LineSpacing.
   int HostLineSpacing() override { return m_lineSpacing; }
+  /// Gives the edit cycle ClickEveryClass.
   bool HostClickEveryClass() override { return ClickEveryClass(); }
+  /// Whether OnParamClick is set.
   bool HostHasParamClick() override { return static_cast<bool>(OnParamClick); }
+  /// Raises OnParamClick with the stored value; a changed value raises OnParamChanged and is written at once.
   bool HostParamClick(const std::string& href, std::string& value) override;
+  /// Raises OnParamPrepare, then OnParamEditStart, with the selected item.
   void HostParamEditStart(const std::string& href, std::string& value) override;
+  /// Raises OnParamEditDone with the selected item.
   void HostParamEditDone(const std::string& href, std::string& value) override;
+  /// Raises OnParamQuery with the selected item; false when it is not set.
   bool HostParamQuery(const std::string& href, std::string& value) override;
+  /// Raises OnParamPopup with the item being edited.
   void HostParamPopup(const std::string& href, TStringList* values, bool& doPopup) override;
+  /// Raises OnParamList with the item being edited.
   void HostParamList(const std::string& href, TStringList* values, bool& doPopup) override;
+  /// Raises OnParamSelect with the item being edited.
   void HostParamSelect(const std::string& href, const std::string& value) override;
+  /// Raises OnParamChanged with the item being edited.
   void HostParamChanged(const std::string& href, const std::string& oldValue, std::string& newValue) override;
+  /// Raises OnParamCustomEdit with the selected item; false when it is not set.
   bool HostParamCustomEdit(const std::string& href, const std::string& value, const std::string& props,
                            const TRect& editRect) override;
 
+  ///@{
+  /// The published properties' values, behind their accessors.
   bool m_advanceOnReturn = false, m_editAutoSize = false, m_hover = true, m_paramHint = false;
   bool m_paramListSorted = false, m_showSelection = true;
   std::string m_emptyParam = "?";
@@ -242,11 +465,12 @@ class TParamListBase : public TCustomListBox, protected TParamCycleHost {
   TColor m_selectionColor = clHighlight, m_selectionFontColor = clHighlightText;
   TImageList* m_images = nullptr;
   int m_lineSpacing = 0, m_shadowOffset = 1;
-  // The blink phase items are drawn in while blinking runs; -1: not blinking,
-  // <BLINK> text then shows only in a selected item.
+  ///@}
+  /// The blink phase items are drawn in while blinking runs; -1: not blinking,
+  /// `<BLINK>` text then shows only in a selected item.
   int m_blinkDrawn = -1;
 
-  // The item a commit writes into: the edited one while it exists.
+  /// The item a commit writes into: the edited one while it exists.
   int TargetItem() const { return m_editItem == kItemGone ? -1 : m_editItem >= 0 ? m_editItem : ItemIndex(); }
 
  private:
