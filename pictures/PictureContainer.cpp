@@ -4,6 +4,10 @@
 #include <QFile>
 #include <QDir>
 #include <QImageReader>
+#include <QPainter>
+#ifdef PARAM_HAVE_QTSVG
+#include <QSvgRenderer>
+#endif
 #include <algorithm>
 #include <cstring>
 #include <thread>
@@ -53,7 +57,53 @@ class SplicedBytes : public QIODevice {
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
+// Renderings of a drawing larger than this many device pixels are not kept:
+// they are drawn straight onto the painter (or scaled from the default size).
+constexpr qint64 kMaxKeptRendering = 2048 * 2048;
+// A drawing's default size is rendered once when loaded: no larger than the
+// image readers' own allocation limit (256 MB).
+constexpr qint64 kMaxVectorPixels = 64 * 1024 * 1024;
+
 }  // namespace
+
+// An SVG drawing: its bytes, the renderer and the renderings of the last few
+// device sizes it was drawn at, the most recent first.
+struct THTMLPicture::TVectorSource {
+  QByteArray bytes;
+#ifdef PARAM_HAVE_QTSVG
+  std::unique_ptr<QSvgRenderer> renderer;
+#endif
+  std::vector<QImage> renderings;
+
+  QImage Render(QSize size) const {
+#ifdef PARAM_HAVE_QTSVG
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) return image;
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer->render(&painter);
+    return image;
+#else
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    if (!buffer.open(QIODevice::ReadOnly)) return {};
+    QImageReader reader(&buffer);
+    reader.setScaledSize(size);
+    return reader.read();
+#endif
+  }
+
+  const QImage& Rendering(QSize size) {
+    auto it = std::find_if(renderings.begin(), renderings.end(), [&](const QImage& i) { return i.size() == size; });
+    if (it == renderings.end()) {
+      if (renderings.size() >= 4) renderings.pop_back();
+      renderings.insert(renderings.begin(), Render(size));
+    } else {
+      std::rotate(renderings.begin(), it, it + 1);
+    }
+    return renderings.front();
+  }
+};
 
 TDownLoadThread::TDownLoadThread(THTMLPicture* picture) {
   (void)picture;
@@ -120,8 +170,10 @@ void THTMLPicture::LoadPicture() {
   }
   m_image = QImage();
   m_image2x = QImage();
+  m_vector.reset();
   m_hasImage = false;
   if (head.isEmpty() && tailTo == tailFrom) throw Exception("Empty image stream created");
+  if (head.isEmpty() && !IsGIFFile() && LoadVector()) return;
   SplicedBytes bytes(head, d + tailFrom, static_cast<qint64>(tailTo - tailFrom));
   if (!bytes.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) throw Exception("Could not create image stream");
   QImageReader reader(&bytes);
@@ -139,19 +191,84 @@ void THTMLPicture::LoadPicture() {
   m_hasImage = true;
 }
 
+bool THTMLPicture::LoadVector() {
+  const QByteArray raw =
+      QByteArray::fromRawData(reinterpret_cast<const char*>(m_data.Memory()), static_cast<qsizetype>(m_data.Size()));
+  QByteArray peek = raw;
+  QBuffer probe(&peek);
+  if (!probe.open(QIODevice::ReadOnly)) return false;
+  const QByteArray format = QImageReader(&probe).format();
+  bool svg = format == "svg" || format == "svgz";
+#ifdef PARAM_HAVE_QTSVG
+  // Without the SVG image plugin no reader names the format: an <svg> element
+  // near the start still makes a drawing.
+  if (format.isEmpty()) svg = raw.left(4096).contains("<svg");
+#endif
+  if (!svg) return false;
+  auto vector = std::make_unique<TVectorSource>();
+  vector->bytes = QByteArray(raw.constData(), raw.size());  // the picture's bytes may be replaced later
+  QSize size;
+#ifdef PARAM_HAVE_QTSVG
+  vector->renderer = std::make_unique<QSvgRenderer>(vector->bytes);
+  if (!vector->renderer->isValid()) throw Exception("Could not load image. Invalid SVG drawing");
+  size = vector->renderer->defaultSize();
+#else
+  QBuffer buffer(&vector->bytes);
+  buffer.open(QIODevice::ReadOnly);
+  size = QImageReader(&buffer).size();
+#endif
+  if (size.isEmpty()) throw Exception("Could not load image. The drawing has no size");
+  if (qint64(size.width()) * size.height() > kMaxVectorPixels)
+    throw Exception("Could not load image. The drawing is too large");
+  QImage image = vector->Render(size);
+  if (image.isNull()) throw Exception("Could not load image");
+  m_image = image;
+  m_vector = std::move(vector);
+  m_hasImage = true;
+  return true;
+}
+
+bool THTMLPicture::DrawVector(QPainter* painter, const QRectF& target) {
+  const QSizeF ratio = PainterPixelRatio(painter);
+  const QSize device(qRound(target.width() * ratio.width()), qRound(target.height() * ratio.height()));
+  if (device.isEmpty()) return true;
+  if (device == m_image.size()) {
+    painter->drawImage(target, m_image);
+    return true;
+  }
+  if (qint64(device.width()) * device.height() > kMaxKeptRendering) {
+#ifdef PARAM_HAVE_QTSVG
+    m_vector->renderer->render(painter, target);
+    return true;
+#else
+    return false;
+#endif
+  }
+  const QImage& image = m_vector->Rendering(device);
+  if (image.isNull()) return false;
+  painter->drawImage(target, image);
+  return true;
+}
+
 int THTMLPicture::Width() const { return m_hasImage ? MulDiv(Himetric(m_image.width()), m_resX, 2540) : 0; }
 int THTMLPicture::Height() const { return m_hasImage ? MulDiv(Himetric(m_image.height()), m_resY, 2540) : 0; }
 
 void THTMLPicture::Draw(TCanvas* canvas, const TRect& rect) {
   if (m_empty || !m_hasImage || !canvas) return;
   QPainter* p = canvas->Painter();
-  const bool fine = !m_image2x.isNull() && p->device() && p->device()->devicePixelRatio() > 1.0;
+  // The painter's own ratio: a widget rendered into a finer image paints on
+  // a device (the widget) that reports 1x.
+  const QSizeF ratio = PainterPixelRatio(p);
+  const bool fine = !m_image2x.isNull() && (ratio.width() > 1.0 || ratio.height() > 1.0);
   if (m_stretch) {
-    p->drawImage(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), fine ? m_image2x : m_image);
+    const QRect target(rect.Left, rect.Top, rect.Width(), rect.Height());
+    if (m_vector && DrawVector(p, target)) return;
+    p->drawImage(target, fine ? m_image2x : m_image);
     return;
   }
   const int w = MulDiv(Himetric(m_image.width()), GetDeviceCaps(canvas, LOGPIXELSX), 2540);
   const int h = MulDiv(Himetric(m_image.height()), GetDeviceCaps(canvas, LOGPIXELSY), 2540);
+  if (m_vector && DrawVector(p, QRect(rect.Left, rect.Top, w, h))) return;
   if (fine)
     p->drawImage(QRect(rect.Left, rect.Top, w, h), m_image2x);  // the same place, finer pixels
   else if (w == m_image.width() && h == m_image.height())
@@ -181,7 +298,9 @@ void THTMLPicture::LoadFromFile(const std::string& FileName) {
     // A finer copy beside a still picture, used where the screen is finer.
     const size_t dot = FileName.find_last_of('.');
     const size_t slash = FileName.find_last_of("/\\");
-    if (m_hasImage && GetFrameCount() <= 1 && dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
+    // (A drawing is drawn at any resolution as it is.)
+    if (m_hasImage && !m_vector && GetFrameCount() <= 1 && dot != std::string::npos &&
+        (slash == std::string::npos || dot > slash)) {
       QImage fine(QString::fromStdString(FileName.substr(0, dot) + "@2x" + FileName.substr(dot)));
       if (fine.size() == m_image.size() * 2) m_image2x = fine;
     }
@@ -349,6 +468,7 @@ void THTMLPicture::Assign(const TObject* Source) {
   if (!Source) {
     m_frameStartsKnown = false;
     m_data.Clear();
+    m_vector.reset();
     return;
   }
   if (!other) return;

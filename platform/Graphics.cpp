@@ -3,14 +3,18 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPolygon>
-#include <QStaticText>
+#include <QRawFont>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
+#include <QTextLayout>
 #include <qdrawutil.h>
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <list>
 #include <unordered_map>
 
@@ -35,12 +39,19 @@ void TGraphicsObject::Changed() {
 TFont::TFont() : m_name("DejaVu Sans") { Changed(); }
 
 void TFont::Assign(const TFont& other) {
-  m_name = other.m_name;
+  // Markup assigns the same font line after line: the version moves only
+  // when the metrics may change, as with SetColor.
+  const bool sameMetrics = m_size == other.m_size && m_style == other.m_style &&
+                           m_orientation == other.m_orientation && m_name == other.m_name;
+  if (!sameMetrics) m_name = other.m_name;
   m_size = other.m_size;
   m_style = other.m_style;
   m_color = other.m_color;
   m_orientation = other.m_orientation;
-  Changed();
+  if (!sameMetrics)
+    Changed();
+  else if (OnChange)
+    OnChange(this);
 }
 
 void TFont::SetName(const std::string& name) {
@@ -127,6 +138,33 @@ void TPen::SetStyle(TPenStyle style) {
 
 // ------------------------------------------------------------ the font cache
 
+// A run's glyphs as laid out once: for each font the layout took them from
+// (fallback fonts add parts) the glyph indexes and their positions from the
+// run's top-left corner, the baseline included. The glyph run of each part
+// points into its own arrays, so that drawing a run alone copies nothing.
+struct TShapedText {
+  struct Part {
+    QRawFont font;
+    std::vector<quint32> glyphs;
+    std::vector<QPointF> positions;
+    QGlyphRun run;
+  };
+  std::vector<Part> parts;
+};
+
+// Text gathered by a canvas between BeginTextBatch and EndTextBatch: the
+// glyphs of one font and colour, placed where each run would have drawn
+// them, and the lines (underline, strike-out, mnemonic) that go over them.
+struct TTextBatch {
+  QRawFont font;
+  TColor colour = clNone;
+  std::vector<quint32> glyphs;
+  std::vector<QPointF> positions;
+  std::vector<QRect> lines;
+  QGlyphRun run;
+  bool Empty() const { return glyphs.empty() && lines.empty(); }
+};
+
 // Metrics of one font on one resolution, with the widths and shaped forms of
 // the runs drawn in it. Layout asks for the same runs on every paint and
 // mouse move, so they are measured and shaped once.
@@ -137,11 +175,12 @@ struct TFontEntry {
     std::string shown;
     int width = 0;
     int underlineLeft = -1, underlineRight = -1;  // x range of the underlined character
-    std::unique_ptr<QStaticText> shaped;
+    std::unique_ptr<TShapedText> shaped;
   };
   struct Run {
     int width = -1;  // advance of the text as it stands
-    std::unique_ptr<QStaticText> shaped;
+    bool hasAmpersand = false, hasTab = false;
+    std::unique_ptr<TShapedText> shaped;
     std::unique_ptr<Prefixed> prefixed;
   };
   struct Hash {
@@ -160,12 +199,16 @@ struct TFontEntry {
     ascent = metrics.ascent();
     underline = f.Style().Contains(fsUnderline);
     strikeOut = f.Style().Contains(fsStrikeOut);
+    lineWidth = std::max(1, metrics.lineWidth());
+    underlineY = ascent + metrics.underlinePos();
+    strikeOutY = ascent - metrics.strikeOutPos();
     // Shaped text misplaces decorations under a translated painter (every
     // child widget's paint): runs are shaped without them and the lines are
     // drawn here.
     shapeFont = font;
     shapeFont.setUnderline(false);
     shapeFont.setStrikeOut(false);
+    std::fill(std::begin(ascii), std::end(ascii), -1);
   }
 
   bool Matches(const TFont& f, int dx, int dy) const {
@@ -173,11 +216,27 @@ struct TFontEntry {
            f.Name() == name;
   }
 
+  // Layout measures a run and then draws it: the run found last is
+  // compared before the table is asked.
   Run& Find(std::string_view text) {
+    if (lastRun && lastKey->size() == text.size() && std::memcmp(lastKey->data(), text.data(), text.size()) == 0)
+      return *lastRun;
     auto it = runs.find(text);
-    if (it != runs.end()) return it->second;
-    if (++TotalRuns() > kMaxRuns) ForgetAllRuns();
-    return runs.emplace(std::string(text), Run{}).first->second;
+    if (it == runs.end()) {
+      if (++TotalRuns() > kMaxRuns) ForgetAllRuns();
+      Run run;
+      run.hasAmpersand = HasChar(text, '&');
+      run.hasTab = HasChar(text, '\t');
+      it = runs.emplace(std::string(text), std::move(run)).first;
+    }
+    lastKey = &it->first;
+    lastRun = &it->second;
+    return it->second;
+  }
+  void ForgetRuns() {
+    runs.clear();
+    lastKey = nullptr;
+    lastRun = nullptr;
   }
 
   // Runs kept over all fonts; past the budget every font forgets its runs.
@@ -220,17 +279,44 @@ struct TFontEntry {
     return *run.prefixed;
   }
 
-  const QStaticText& Shape(std::unique_ptr<QStaticText>& slot, std::string_view text) {
+  // The glyphs of a run, laid out as a one-line plain QStaticText lays its
+  // text out: drawn at the same point they land on the same pixels.
+  const TShapedText& Shape(std::unique_ptr<TShapedText>& slot, std::string_view text) {
     if (!slot) {
-      slot = std::make_unique<QStaticText>(ToQString(text));
-      slot->setTextFormat(Qt::PlainText);
-      slot->setPerformanceHint(QStaticText::AggressiveCaching);
-      slot->prepare(QTransform(), shapeFont);
+      slot = std::make_unique<TShapedText>();
+      QTextLayout layout(ToQString(text), shapeFont);
+      layout.setCacheEnabled(true);
+      qreal top = 0;
+      layout.beginLayout();
+      for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLeadingIncluded(true);
+        line.setLineWidth(kUnboundedLine);
+        line.setPosition(QPointF(0, top));
+        top += line.height();
+        if (line.leading() < 0) top += std::ceil(line.leading());
+      }
+      layout.endLayout();
+      for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        if (glyphs.isEmpty()) continue;
+        TShapedText::Part part;
+        part.font = run.rawFont();
+        part.glyphs.assign(glyphs.begin(), glyphs.end());
+        part.positions.assign(positions.begin(), positions.end());
+        part.positions.resize(part.glyphs.size());
+        slot->parts.push_back(std::move(part));
+      }
+      for (TShapedText::Part& part : slot->parts) {
+        part.run.setRawFont(part.font);
+        part.run.setRawData(part.glyphs.data(), part.positions.data(), static_cast<int>(part.glyphs.size()));
+      }
     }
     return *slot;
   }
 
   static constexpr size_t kMaxRuns = 16384;
+  static constexpr qreal kUnboundedLine = 8388607;  // the widest line a layout takes
   std::string name;
   int size;
   TFontStyles style;
@@ -241,8 +327,12 @@ struct TFontEntry {
   int height = 0;
   int ascent = 0;
   bool underline = false, strikeOut = false;
+  int lineWidth = 1, underlineY = 0, strikeOutY = 0;  // decoration lines, from the top of the text
   QFont shapeFont;  // the font without underline and strike-out
   std::unordered_map<std::string, Run, Hash, std::equal_to<>> runs;
+  const std::string* lastKey = nullptr;  // the run Find returned last
+  Run* lastRun = nullptr;
+  int ascii[128];  // widths of single ASCII characters, -1 until asked for
 };
 
 namespace {
@@ -283,6 +373,14 @@ FontCache& Registry() {
 
 std::shared_ptr<TFontEntry> LookupFont(const TFont& f, int dpiX, int dpiY) {
   FontCache& cache = Registry();
+  // A canvas lives for one paint (a tree makes one per row) and starts
+  // without recent fonts: the fonts used last are found without a key.
+  int looked = 0;
+  for (auto it = cache.order.begin(); it != cache.order.end() && looked < 8; ++it, ++looked) {
+    if (!it->second->Matches(f, dpiX, dpiY)) continue;
+    if (it != cache.order.begin()) cache.order.splice(cache.order.begin(), cache.order, it);
+    return it->second;
+  }
   std::string key = UpperCase(f.Name());
   key += '|' + std::to_string(f.Size()) + '|' + std::to_string(f.Style().Bits()) + '|' +
          std::to_string(f.Orientation()) + '|' + std::to_string(dpiX) + '|' + std::to_string(dpiY);
@@ -307,7 +405,7 @@ std::shared_ptr<TFontEntry> LookupFont(const TFont& f, int dpiX, int dpiY) {
 }  // namespace
 
 void TFontEntry::ForgetAllRuns() {
-  for (auto& [key, entry] : Registry().order) entry->runs.clear();
+  for (auto& [key, entry] : Registry().order) entry->ForgetRuns();
   TotalRuns() = 1;
 }
 
@@ -317,9 +415,102 @@ TCanvas::TCanvas(QPaintDevice* device) : m_device(device) {}
 
 TCanvas::TCanvas(QPainter* painter) : m_device(painter->device()), m_painter(painter) {}
 
-TCanvas::~TCanvas() { Release(); }
+TCanvas::~TCanvas() {
+  Release();
+  if (m_batch) {
+    m_batchDepth = 1;
+    EndTextBatch();
+  }
+}
+
+namespace {
+// Batches are made once and handed from canvas to canvas (a tree paints
+// each row on a canvas of its own).
+std::vector<std::unique_ptr<TTextBatch>>& BatchPool() {
+  static std::vector<std::unique_ptr<TTextBatch>> pool;
+  return pool;
+}
+}  // namespace
+
+void TCanvas::BeginTextBatch() {
+  if (m_batchDepth++ > 0) return;
+  std::vector<std::unique_ptr<TTextBatch>>& pool = BatchPool();
+  if (pool.empty()) {
+    m_batch = new TTextBatch;
+  } else {
+    m_batch = pool.back().release();
+    pool.pop_back();
+  }
+}
+
+void TCanvas::EndTextBatch() {
+  if (m_batchDepth == 0 || --m_batchDepth > 0) return;
+  FlushText();
+  m_batch->font = QRawFont();  // the pool holds on to no font
+  BatchPool().emplace_back(m_batch);
+  m_batch = nullptr;
+}
+
+void TCanvas::FlushText() {
+  if (!m_batch || m_batch->Empty()) return;
+  TTextBatch& b = *m_batch;
+  QPainter* p = BegunPainter();
+  if (!m_textPenValid || m_textPen != b.colour) {
+    p->setPen(ToQColor(b.colour));
+    m_textPen = b.colour;
+    m_textPenValid = true;
+  }
+  if (!b.glyphs.empty()) {
+    b.run.setRawFont(b.font);
+    b.run.setRawData(b.glyphs.data(), b.positions.data(), static_cast<int>(b.glyphs.size()));
+    p->drawGlyphRun(QPointF(0, 0), b.run);
+  }
+  if (!b.lines.empty()) {
+    const QColor colour = ToQColor(b.colour);
+    for (const QRect& r : b.lines) p->fillRect(r, colour);
+  }
+  b.glyphs.clear();
+  b.positions.clear();
+  b.lines.clear();
+}
+
+void TCanvas::DrawGlyphs(const TShapedText& shaped, int x, int y, TColor colour, const QRect* lines, int lineCount) {
+  if (!m_batch) {
+    QPainter* p = Painter();
+    SetTextPen(colour);
+    for (const TShapedText::Part& part : shaped.parts) p->drawGlyphRun(QPointF(x, y), part.run);
+    if (lineCount > 0) {
+      const QColor c = ToQColor(colour);
+      for (int i = 0; i < lineCount; ++i) p->fillRect(lines[i], c);
+    }
+    return;
+  }
+  TTextBatch& b = *m_batch;
+  const QPointF at(x, y);
+  for (const TShapedText::Part& part : shaped.parts) {
+    if (b.colour != colour || !(b.font == part.font)) {
+      FlushText();
+      b.colour = colour;
+      b.font = part.font;
+    }
+    b.glyphs.insert(b.glyphs.end(), part.glyphs.begin(), part.glyphs.end());
+    for (const QPointF& pos : part.positions) b.positions.push_back(pos + at);
+  }
+  if (lineCount > 0) {
+    if (b.colour != colour) {
+      FlushText();
+      b.colour = colour;
+    }
+    b.lines.insert(b.lines.end(), lines, lines + lineCount);
+  }
+}
 
 QPainter* TCanvas::Painter() {
+  if (m_batch && !m_batch->Empty()) FlushText();
+  return BegunPainter();
+}
+
+QPainter* TCanvas::BegunPainter() {
   if (!m_painter) {
     m_painter = new QPainter(m_device);
     m_ownsPainter = true;
@@ -331,6 +522,7 @@ QPainter* TCanvas::Painter() {
 }
 
 void TCanvas::Release() {
+  FlushText();
   if (m_ownsPainter) {
     m_painter->end();
     delete m_painter;
@@ -403,6 +595,12 @@ void TCanvas::ApplyPen() {
 
 int TCanvas::TextWidth(std::string_view text) {
   TFontEntry& fe = FontEntry();
+  // Layout asks for the width of a blank after every word.
+  if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80) {
+    int& w = fe.ascii[static_cast<unsigned char>(text[0])];
+    if (w < 0) w = fe.Advance(text);
+    return w;
+  }
   return fe.Width(fe.Find(text), text);
 }
 
@@ -515,6 +713,7 @@ void TCanvas::StretchDraw(const TRect& r, TGraphic* graphic) {
 }
 
 TColor TCanvas::Pixels(int x, int y) {
+  FlushText();
   auto* image = dynamic_cast<QImage*>(m_device);
   if (!image || x < 0 || y < 0 || x >= image->width() || y >= image->height()) return clNone;
   return FromQColor(QColor(image->pixel(x, y)));
@@ -526,12 +725,14 @@ void TCanvas::SetPixels(int x, int y, TColor color) {
 }
 
 void TCanvas::SetClipRect(const TRect& r) {
+  FlushText();
   m_hasClip = true;
   m_clip = r;
   if (m_painter) m_painter->setClipRect(QRect(r.Left, r.Top, r.Width(), r.Height()));
 }
 
 void TCanvas::RemoveClip() {
+  FlushText();
   m_hasClip = false;
   if (m_painter) m_painter->setClipping(false);
 }
@@ -570,8 +771,6 @@ void DrawGeneric(TCanvas* dc, const QString& text, const QRect& box, int qtFlags
 int DrawTextEx(HDC dc, std::string_view text, TRect& rect, unsigned flags) {
   if (!dc) return 0;
   TFontEntry& fe = dc->FontEntry();
-  const bool prefix = !(flags & DT_NOPREFIX) && HasChar(text, '&');
-  const bool tabs = (flags & DT_EXPANDTABS) && HasChar(text, '\t');
   const bool multiLine = !(flags & DT_SINGLELINE) && (HasChar(text, '\n') || HasChar(text, '\r'));
   int qtFlags = Qt::AlignLeft | Qt::AlignTop;
   if (!(flags & DT_NOPREFIX)) qtFlags |= Qt::TextShowMnemonic;
@@ -598,6 +797,8 @@ int DrawTextEx(HDC dc, std::string_view text, TRect& rect, unsigned flags) {
   }
 
   TFontEntry::Run& run = fe.Find(text);
+  const bool prefix = !(flags & DT_NOPREFIX) && run.hasAmpersand;
+  const bool tabs = (flags & DT_EXPANDTABS) && run.hasTab;
   const bool rotated = dc->Font()->Orientation() != 0;
   // Prefixed runs are shown without their ampersands; tabs take the generic path.
   TFontEntry::Prefixed* pre = prefix ? &fe.Prefix(run, text) : nullptr;
@@ -637,37 +838,47 @@ int DrawTextEx(HDC dc, std::string_view text, TRect& rect, unsigned flags) {
   const bool clip = !(flags & DT_NOCLIP) && !rotated &&
                     (x < rect.Left || x + width > rect.Right || y < rect.Top || y + h > rect.Bottom);
   if (clip && rect.IsEmpty()) return h;
-  QPainter* p = dc->Painter();
-  dc->ApplyFont();
   const TColor fc = dc->Font()->Color();
+  TBrush* brush = dc->Brush();
+  const bool fill = brush->Style() == bsSolid && brush->Color() != clNone && !rotated;
+  const bool generic = tabs || elide || rotated;
+  // The glyphs of a run that fits its cell on a clear background: gathered
+  // while the canvas batches text, so that a line's runs of one font and
+  // colour are drawn together.
+  auto glyphs = [&] {
+    QRect lines[3];
+    int count = 0;
+    const TShapedText* shaped;
+    if (pre) {
+      shaped = &fe.Shape(pre->shaped, pre->shown);
+      if (pre->underlineLeft >= 0)
+        lines[count++] = QRect(x + pre->underlineLeft, y + fe.underlineY, pre->underlineRight - pre->underlineLeft,
+                               fe.lineWidth);
+    } else {
+      shaped = &fe.Shape(run.shaped, text);
+    }
+    if (fe.underline) lines[count++] = QRect(x, y + fe.underlineY, width, fe.lineWidth);
+    if (fe.strikeOut) lines[count++] = QRect(x, y + fe.strikeOutY, width, fe.lineWidth);
+    dc->DrawGlyphs(*shaped, x, y, fc, lines, count);
+  };
+  if (!clip && !fill && !generic) {
+    if (fc != clNone) glyphs();
+    return h;
+  }
+  QPainter* p = dc->Painter();  // draws the text gathered so far
   if (fc != clNone) dc->SetTextPen(fc);  // before any save, so a restore keeps it
   if (clip) {
     p->save();
     p->setClipRect(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), Qt::IntersectClip);
   }
-  TBrush* brush = dc->Brush();
-  if (brush->Style() == bsSolid && brush->Color() != clNone && !rotated)
-    p->fillRect(QRect(x, y, width, h), ToQColor(brush->Color()));
+  if (fill) p->fillRect(QRect(x, y, width, h), ToQColor(brush->Color()));
   if (fc != clNone) {
-    const QColor colour = ToQColor(fc);
-    if (tabs || elide || rotated) {
+    if (generic) {
       DrawGeneric(dc, elide ? elided : ToQString(text), QRect(x, y, std::max(width, 1) + 1, h),
                   qtFlags | Qt::TextSingleLine);
-    } else if (pre) {
-      p->drawStaticText(x, y, fe.Shape(pre->shaped, pre->shown));
-      if (pre->underlineLeft >= 0) {
-        const int thickness = std::max(1, fe.metrics.lineWidth());
-        p->fillRect(QRect(x + pre->underlineLeft, y + fe.ascent + fe.metrics.underlinePos(),
-                          pre->underlineRight - pre->underlineLeft, thickness),
-                    colour);
-      }
     } else {
-      p->drawStaticText(x, y, fe.Shape(run.shaped, text));
-    }
-    if (!(tabs || elide || rotated) && (fe.underline || fe.strikeOut)) {
-      const int thickness = std::max(1, fe.metrics.lineWidth());
-      if (fe.underline) p->fillRect(QRect(x, y + fe.ascent + fe.metrics.underlinePos(), width, thickness), colour);
-      if (fe.strikeOut) p->fillRect(QRect(x, y + fe.ascent - fe.metrics.strikeOutPos(), width, thickness), colour);
+      glyphs();
+      if (clip) dc->FlushText();  // inside the clip
     }
   }
   if (clip) p->restore();
@@ -689,6 +900,15 @@ int GetDeviceCaps(HDC dc, int index) {
   if (index == LOGPIXELSX) return dc->PixelsPerInchX();
   if (index == LOGPIXELSY) return dc->PixelsPerInchY();
   return 0;
+}
+
+QSizeF PainterPixelRatio(const QPainter* painter) {
+  if (!painter || !painter->isActive()) return QSizeF(1, 1);
+  // The device transform holds the device's ratio also where a widget's
+  // painter is redirected into a finer image, whose device() is the widget.
+  const QTransform t = painter->deviceTransform();
+  const qreal x = std::hypot(t.m11(), t.m12()), y = std::hypot(t.m21(), t.m22());
+  return QSizeF(x > 0 ? x : 1, y > 0 ? y : 1);
 }
 
 void DrawStyledPart(HDC dc, QStyle* style, const TRect& rect, TStyledPart part, const TStyledState& state) {

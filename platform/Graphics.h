@@ -1,5 +1,6 @@
-// Drawing layer: fonts, brushes, pens, a canvas over QPainter, bitmaps,
-// image lists and the text-output routines the markup engine draws with.
+/// @file
+/// Drawing layer: fonts, brushes, pens, a canvas over QPainter, bitmaps,
+/// image lists and the text-output routines the markup engine draws with.
 #pragma once
 
 #include <QImage>
@@ -17,62 +18,88 @@ class QPaintDevice;
 class QFont;
 class TCanvas;
 struct TFontEntry;
+struct TShapedText;
+struct TTextBatch;
 
+/// Font style bits: bold, italic, underlined, struck out.
 enum TFontStyle { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
-// A set of TFontStyle bits.
+/// A set of TFontStyle bits.
 class TFontStyles {
  public:
+  /// No style.
   constexpr TFontStyles() = default;
+  /// Just s.
   constexpr TFontStyles(TFontStyle s) : m_bits(s) {}
+  /// The styles listed.
   constexpr TFontStyles(std::initializer_list<TFontStyle> l) {
     for (TFontStyle s : l) m_bits |= s;
   }
+  /// True when s is in the set.
   constexpr bool Contains(TFontStyle s) const { return (m_bits & s) != 0; }
+  /// Adds s; returns the set.
   constexpr TFontStyles& Include(TFontStyle s) { m_bits |= s; return *this; }
+  /// Removes s; returns the set.
   constexpr TFontStyles& Exclude(TFontStyle s) { m_bits &= ~static_cast<unsigned>(s); return *this; }
+  /// The set as TFontStyle bits or-ed together.
   constexpr unsigned Bits() const { return m_bits; }
+  /// True for the same styles.
   friend constexpr bool operator==(TFontStyles, TFontStyles) = default;
 
  private:
   unsigned m_bits = 0;
 };
 
-// Every change to a graphics object gives it a new version number, so a
-// canvas notices font changes with one integer comparison.
+/// Every change to a graphics object gives it a new version number, so a
+/// canvas notices font changes with one integer comparison.
 class TGraphicsObject : public TObject {
  public:
+  /// The current version number (process-wide unique).
   unsigned Version() const { return m_version; }
+  /// Raised after every change.
   TNotifyEvent OnChange;
 
  protected:
+  /// Gives the object a new version and raises OnChange.
   void Changed();
 
  private:
   unsigned m_version = 0;
 };
 
+/// A font: face, size in points, style, colour and rotation.
 class TFont : public TGraphicsObject {
  public:
+  /// DejaVu Sans, 10 points, in the window text colour.
   TFont();
+  /// Copies other's face, size, style, colour and rotation.
   void Assign(const TFont& other);
 
+  /// The face name.
   const std::string& Name() const { return m_name; }
+  /// Changes the face.
   void SetName(const std::string& name);
-  // Size in points; kept within 1..1638.
+  /// Size in points; kept within 1..1638.
   int Size() const { return m_size; }
+  /// Changes the size (clamped to 1..1638 points).
   void SetSize(int size);
-  // Height in pixels at 96 pixels per inch, negative for a character height.
+  /// Height in pixels at 96 pixels per inch, negative for a character height.
   int Height() const;
+  /// Sets the size from a pixel height at 96 pixels per inch (its sign is ignored).
   void SetHeight(int height);
+  /// Bold, italic, underline and strike-out.
   TFontStyles Style() const { return m_style; }
+  /// Changes the style.
   void SetStyle(TFontStyles style);
+  /// The text colour.
   TColor Color() const { return m_color; }
+  /// Changes the text colour; raises OnChange but keeps the version, as the metrics stay.
   void SetColor(TColor color);
-  // Rotation in tenths of a degree, counter-clockwise.
+  /// Rotation in tenths of a degree, counter-clockwise.
   int Orientation() const { return m_orientation; }
+  /// Changes the rotation.
   void SetOrientation(int tenths);
 
-  // The Qt font this describes (size in points).
+  /// The Qt font this describes (size in points).
   QFont ToQFont() const;
 
  private:
@@ -83,15 +110,21 @@ class TFont : public TGraphicsObject {
   int m_orientation = 0;
 };
 
+/// Whether a brush fills (solid) or leaves the background alone (clear).
 enum TBrushStyle { bsSolid, bsClear };
 
-// Setting clNone makes the brush clear; any other colour makes a clear brush solid.
+/// The fill of rectangles and of text backgrounds.
 class TBrush : public TGraphicsObject {
  public:
+  /// The fill colour (white by default).
   TColor Color() const { return m_color; }
+  /// Changes the colour; clNone makes the brush clear, any other colour makes it solid.
   void SetColor(TColor color);
+  /// Solid or clear.
   TBrushStyle Style() const { return m_style; }
+  /// Changes the style; the colour stays.
   void SetStyle(TBrushStyle style);
+  /// Copies other's colour and style.
   void Assign(const TBrush& other);
 
  private:
@@ -99,15 +132,23 @@ class TBrush : public TGraphicsObject {
   TBrushStyle m_style = bsSolid;
 };
 
+/// A solid, dotted or no line.
 enum TPenStyle { psSolid, psDot, psClear };
 
+/// The pen of lines and outlines.
 class TPen : public TGraphicsObject {
  public:
+  /// The line colour (black by default).
   TColor Color() const { return m_color; }
+  /// Changes the line colour.
   void SetColor(TColor color);
+  /// Line width in pixels (1 by default).
   int Width() const { return m_width; }
+  /// Changes the width (negative values become 0; lines are at least one pixel wide).
   void SetWidth(int width);
+  /// Solid, dotted or clear.
   TPenStyle Style() const { return m_style; }
+  /// Changes the style.
   void SetStyle(TPenStyle style);
 
  private:
@@ -116,90 +157,138 @@ class TPen : public TGraphicsObject {
   TPenStyle m_style = psSolid;
 };
 
+/// A picture that a canvas can draw.
 class TGraphic : public TObject {
  public:
-  // Draws the picture stretched into rect.
+  /// Draws the picture stretched into rect.
   virtual void Draw(TCanvas* canvas, const TRect& rect) = 0;
+  /// Natural width in pixels.
   virtual int Width() const = 0;
+  /// Natural height in pixels.
   virtual int Height() const = 0;
+  /// True when there is nothing to draw.
   virtual bool Empty() const = 0;
+  /// Raised when the picture changes.
   TNotifyEvent OnChange;
 };
 
+/// What the text and frame routines draw on: a canvas.
 using HDC = TCanvas*;
 
-// How many fonts (face, size, style, orientation, resolution) the font cache
-// shared by all canvases keeps; past that the least recently used one goes.
-// While fonts it dropped are asked for again, it grows up to the maximum.
+/// How many fonts (face, size, style, orientation, resolution) the font cache
+/// shared by all canvases keeps; past that the least recently used one goes.
+/// While fonts it dropped are asked for again, it grows up to the maximum.
 inline constexpr size_t FontCacheCapacity = 256;
+/// The most fonts the cache grows to.
 inline constexpr size_t FontCacheMaxCapacity = 1024;
 
-// A canvas draws on a QPaintDevice through its own QPainter (begun on first
-// use), or on a painter that somebody else began (a widget's paint event).
+/// A canvas draws on a QPaintDevice through its own QPainter (begun on first
+/// use), or on a painter that somebody else began (a widget's paint event).
 class TCanvas : public TObject {
  public:
+  /// A canvas on device; its own painter begins with the first drawing call.
   explicit TCanvas(QPaintDevice* device);
+  /// A canvas over a painter that somebody else began and ends.
   explicit TCanvas(QPainter* painter);
+  /// Ends the canvas's own painter.
   ~TCanvas() override;
   TCanvas(const TCanvas&) = delete;
   TCanvas& operator=(const TCanvas&) = delete;
 
+  /// The font of text output.
   TFont* Font() { return &m_font; }
+  /// The fill of rectangles and text backgrounds.
   TBrush* Brush() { return &m_brush; }
+  /// The pen of lines and outlines.
   TPen* Pen() { return &m_pen; }
+  /// The canvas as the target of the text and frame routines.
   HDC Handle() { return this; }
 
+  /// Width of text in the current font, in pixels.
   int TextWidth(std::string_view text);
+  /// Height of a line in the current font (whatever the text).
   int TextHeight(std::string_view text);
+  /// Width and height of text in the current font.
   TSize TextExtent(std::string_view text);
-  // Text with its top-left corner at (x, y), background in the brush colour
-  // while the brush is solid. Mnemonic prefixes are not processed.
+  /// Text with its top-left corner at (x, y), background in the brush colour
+  /// while the brush is solid. Mnemonic prefixes are not processed.
   void TextOut(int x, int y, std::string_view text);
-  // Interior in the brush (unless clear), outline in the pen; right and bottom
-  // edges excluded.
+  /// Interior in the brush (unless clear), outline in the pen; right and bottom
+  /// edges excluded.
   void Rectangle(int left, int top, int right, int bottom);
+  /// Rectangle(r.Left, r.Top, r.Right, r.Bottom).
   void Rectangle(const TRect& r) { Rectangle(r.Left, r.Top, r.Right, r.Bottom); }
+  /// Fills r with the brush (nothing when the brush is clear).
   void FillRect(const TRect& r);
+  /// A one-pixel frame just inside r, in the brush colour.
   void FrameRect(const TRect& r);
+  /// Moves the pen position without drawing.
   void MoveTo(int x, int y);
-  // A line in the pen from the pen position to (x, y), the end point excluded.
+  /// A line in the pen from the pen position to (x, y), the end point excluded.
   void LineTo(int x, int y);
+  /// Where the next LineTo starts.
   TPoint PenPos() const { return m_penPos; }
-  // A dotted frame drawn by inverting every other pixel; drawing it twice erases it.
+  /// A dotted frame drawn by inverting every other pixel; drawing it twice erases it.
   void DrawFocusRect(const TRect& r);
+  /// Draws graphic at its natural size with its top-left corner at (x, y).
   void Draw(int x, int y, TGraphic* graphic);
+  /// Draws graphic stretched into r.
   void StretchDraw(const TRect& r, TGraphic* graphic);
-  // The pixel's colour, or clNone where the device cannot be read or (x, y) is outside.
+  /// The pixel's colour, or clNone where the device cannot be read or (x, y) is outside.
   TColor Pixels(int x, int y);
+  /// Paints one pixel.
   void SetPixels(int x, int y, TColor color);
 
-  // Clipping: drawing is limited to rect until RemoveClip.
+  /// Limits drawing to r until RemoveClip.
   void SetClipRect(const TRect& r);
+  /// Lets drawing reach the whole device again.
   void RemoveClip();
+  /// True while a clip rectangle is set.
   bool HasClip() const { return m_hasClip; }
+  /// The clip rectangle, or the whole device when there is none.
   TRect ClipRect() const;
 
-  // Logical pixels per inch of the device drawn on.
+  /// Logical pixels per inch across the device drawn on (96 without a device).
   int PixelsPerInchX() const;
+  /// Logical pixels per inch down the device drawn on (96 without a device).
   int PixelsPerInchY() const;
 
-  // The painter, begun on demand; its font and pen are those the canvas last set.
+  /// The painter, begun on demand; its font and pen are those the canvas last
+  /// set. Text the canvas has gathered is drawn first.
   QPainter* Painter();
+  /// The device drawn on.
   QPaintDevice* Device() const { return m_device; }
-  // Ends the canvas's own painter (a later drawing call begins it again).
+  /// Ends the canvas's own painter (a later drawing call begins it again).
   void Release();
 
-  // Metrics and the width cache of the current font on this device.
+  /// Metrics and the width cache of the current font on this device.
   TFontEntry& FontEntry();
-  // Makes the painter use the current font (for the text routines).
+  /// Makes the painter use the current font (for the text routines).
   void ApplyFont();
-  // The painter's font was changed behind the canvas's back.
+  /// Tells the canvas that the painter's font was changed behind its back.
   void ForgetPainterFont() { m_painterFont = nullptr; }
+  /// Sets the painter's pen from Pen (no pen when it is clear).
   void ApplyPen();
-  // Sets the painter's pen for text, skipping the call when it has that colour.
+  /// Sets the painter's pen for text, skipping the call when it has that colour.
   void SetTextPen(TColor color);
 
+  /// Text drawn between BeginTextBatch and EndTextBatch is gathered and drawn
+  /// a stretch of one font and colour at a time, every glyph where its run
+  /// put it; drawing anything else on the canvas (Painter() included) draws
+  /// what was gathered first. Between the two, draw through the canvas only.
+  /// Calls nest; the outermost EndTextBatch draws the rest.
+  void BeginTextBatch();
+  /// Ends a BeginTextBatch.
+  void EndTextBatch();
+  /// Draws the text gathered so far.
+  void FlushText();
+  /// Draws shaped glyphs with their top-left corner at (x, y) and then the
+  /// given lines, in colour (gathered while text is batched; for DrawTextEx).
+  void DrawGlyphs(const TShapedText& shaped, int x, int y, TColor colour, const QRect* lines, int lineCount);
+
  private:
+  QPainter* BegunPainter();
+
   QPaintDevice* m_device = nullptr;
   mutable int m_dpiX = 0, m_dpiY = 0;
   QPainter* m_painter = nullptr;
@@ -218,30 +307,42 @@ class TCanvas : public TObject {
   bool m_textPenValid = false;
   bool m_hasClip = false;
   TRect m_clip;
+  TTextBatch* m_batch = nullptr;  // while text is batched
+  int m_batchDepth = 0;
 };
 
-// A 32-bit image with a canvas on it.
+/// A 32-bit image with a canvas on it.
 class TBitmap : public TGraphic {
  public:
+  /// An empty bitmap.
   TBitmap();
+  /// A white bitmap of width x height pixels at 96 pixels per inch.
   TBitmap(int width, int height);
+  /// Frees the canvas before the pixels.
   ~TBitmap() override;
+  /// Resizes, keeping the pixels that still fit and filling new ones white; raises OnChange.
   void SetSize(int width, int height);
   int Width() const override { return m_image.width(); }
   int Height() const override { return m_image.height(); }
+  /// Changes the width; the height stays.
   void SetWidth(int w) { SetSize(w, Height()); }
+  /// Changes the height; the width stays.
   void SetHeight(int h) { SetSize(Width(), h); }
   bool Empty() const override { return m_image.isNull(); }
   void Draw(TCanvas* canvas, const TRect& rect) override;
+  /// A canvas that draws on the bitmap (made on first use).
   TCanvas* Canvas();
-  // Pixels per inch the canvas reports (96 by default).
+  /// Pixels per inch the canvas reports (96 by default).
   void SetPixelsPerInch(int dpi);
+  /// Copies other's pixels; raises OnChange.
   void Assign(const TBitmap& other);
+  /// Replaces the pixels by a 32-bit copy of image; raises OnChange.
   void SetImage(const QImage& image);
-  // The pixels, with painting finished.
+  /// The pixels, with painting finished.
   const QImage& Image();
-  // PNG by default; the format follows the file's extension. Raises EFOpenError on failure.
+  /// Saves the pixels to a file: PNG by default; the format follows the file's extension. Raises EFOpenError on failure.
   void SaveToFile(const std::string& fileName);
+  /// Reads an image file in any format Qt reads; EFOpenError when that fails.
   void LoadFromFile(const std::string& fileName);
 
  private:
@@ -249,24 +350,32 @@ class TBitmap : public TGraphic {
   std::unique_ptr<TCanvas> m_canvas;
 };
 
-// Images of one size, drawn by index. A component, so that controls that
-// show its images hear when it goes away.
+/// Images of one size, drawn by index. A component, so that controls that
+/// show its images hear when it goes away.
 class TImageList : public TComponent {
  public:
+  /// An empty list of width x height images, freed with AOwner.
   TImageList(int width = 16, int height = 16, TComponent* AOwner = nullptr)
       : TComponent(AOwner), m_width(width), m_height(height) {}
+  /// Width of every image.
   int Width() const { return m_width; }
+  /// Height of every image.
   int Height() const { return m_height; }
+  /// Changes the image size; the images are dropped.
   void SetSize(int width, int height);
+  /// Number of images.
   int Count() const { return static_cast<int>(m_images.size()); }
-  // Adds an image, scaled to the list's size when it differs; returns its index.
+  /// Adds an image, scaled to the list's size when it differs; returns its index.
   int Add(const QImage& image);
+  /// Adds a copy of bitmap's pixels; -1 for nullptr.
   int Add(TBitmap* bitmap);
+  /// Drops every image.
   void Clear() { m_images.clear(); }
-  // Draws image index at (x, y) at the list's size; greyed when not enabled.
+  /// Draws image index at (x, y) at the list's size; greyed when not enabled.
   void Draw(TCanvas* canvas, int x, int y, int index, bool enabled = true);
-  // Copies image index into bitmap; false when the index is out of range.
+  /// Copies image index into bitmap; false when the index is out of range.
   bool GetBitmap(int index, TBitmap* bitmap);
+  /// Image index as stored (std::out_of_range outside the list).
   const QImage& Image(int index) const { return m_images.at(static_cast<size_t>(index)); }
 
  private:
@@ -278,6 +387,7 @@ class TImageList : public TComponent {
 // ----------------------------------------------------------- text output
 
 enum : unsigned {
+  /// Flags of DrawText and DrawTextEx: alignment, line breaks, tabs, clipping, measuring, prefixes and ellipsis.
   DT_TOP = 0x0,
   DT_LEFT = 0x0,
   DT_CENTER = 0x1,
@@ -294,28 +404,36 @@ enum : unsigned {
   DT_END_ELLIPSIS = 0x8000,
 };
 
-// Draws text in rect with the canvas font and colour; with DT_CALCRECT only
-// sets rect's right (and bottom) edge to the end of the text. Returns the
-// height of the text.
+/// Draws text in rect with the canvas font and colour; with DT_CALCRECT only
+/// sets rect's right (and bottom) edge to the end of the text. Returns the
+/// height of the text.
 int DrawTextEx(HDC dc, std::string_view text, TRect& rect, unsigned flags);
+/// Same as DrawTextEx.
 int DrawText(HDC dc, std::string_view text, TRect& rect, unsigned flags);
-// Width and height of text in the canvas font, no prefix processing.
+/// Width and height of text in the canvas font, no prefix processing; false without a canvas.
 bool GetTextExtentPoint32(HDC dc, std::string_view text, TSize& size);
 
+/// Background modes of SetBkMode.
 enum { TRANSPARENT = 1, OPAQUE = 2 };
-// Kept for callers that set it: text backgrounds follow the brush style.
+/// Kept for callers that set it: text backgrounds follow the brush style.
 int SetBkMode(HDC dc, int mode);
 
+/// GetDeviceCaps indexes: logical pixels per inch across and down.
 enum { LOGPIXELSX = 88, LOGPIXELSY = 90 };
+/// A device value by index (pixels per inch); 0 for other indexes or without a canvas.
 int GetDeviceCaps(HDC dc, int index);
+/// Device pixels per logical pixel where the painter draws, along x and y:
+/// the device's ratio, or that of the image a widget is rendered into, with
+/// any scaling the painter applies (1 for a plain 1x painter).
+QSizeF PainterPixelRatio(const QPainter* painter);
 
-// Frame controls drawn with the application style.
+/// Types (DFC_) and states (DFCS_) of DrawFrameControl.
 enum : unsigned {
   DFC_SCROLL = 3,
   DFC_BUTTON = 4,
   DFCS_BUTTONCHECK = 0x0,
   DFCS_BUTTONRADIO = 0x4,
-  DFCS_BUTTON3STATE = 0x8,  // with DFCS_CHECKED: the grayed (mixed) check box
+  DFCS_BUTTON3STATE = 0x8,  ///< with DFCS_CHECKED: the grayed (mixed) check box
   DFCS_BUTTONPUSH = 0x10,
   DFCS_SCROLLCOMBOBOX = 0x5,
   DFCS_INACTIVE = 0x100,
@@ -324,14 +442,24 @@ enum : unsigned {
   DFCS_HOT = 0x1000,
   DFCS_FLAT = 0x4000,
 };
+/// Draws a check box, radio button, push button or combo box button in the
+/// classic look (the visual-style library draws the themed one); false for
+/// anything else or an empty rect.
 bool DrawFrameControl(HDC dc, const TRect& rect, unsigned type, unsigned state);
 
 class QStyle;
-// The small button parts that frame controls and the visual-style library draw.
+/// The small button parts that frame controls and the visual-style library draw.
 enum class TStyledPart { CheckBox, RadioButton, PushButton, ComboButton };
+/// How a styled part looks.
 struct TStyledState {
+  /// Drawn as usable (else greyed).
   bool enabled = true, hot = false, pressed = false;
-  int check = 0;  // 0 unchecked, 1 checked, 2 mixed
+  /// @var hot
+  /// @brief Under the mouse.
+  /// @var pressed
+  /// @brief Held down.
+
+  int check = 0;  ///< 0 unchecked, 1 checked, 2 mixed
 };
-// Draws a part with a Qt style into rect (a plain outline when style is nullptr).
+/// Draws a part with a Qt style into rect (a plain outline when style is nullptr).
 void DrawStyledPart(HDC dc, QStyle* style, const TRect& rect, TStyledPart part, const TStyledState& state);

@@ -5,6 +5,8 @@
 #include <QIcon>
 #include <QMimeDatabase>
 #include <QPainter>
+#include <QPixmap>
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -84,7 +86,19 @@ int ImageList_GetImageCount(HSYSIMAGELIST list) { return list ? static_cast<int>
 bool ImageList_Draw(HSYSIMAGELIST list, int index, HDC dc, int x, int y, unsigned style) {
   if (!list || !dc || index < 0 || index >= static_cast<int>(Table().icons.size())) return false;
   QPainter* p = dc->Painter();
-  if (style == ILD_NORMAL) p->fillRect(QRect(x, y, list->size, list->size), ToQColor(clWindow));
-  Table().icons[static_cast<size_t>(index)].paint(p, QRect(x, y, list->size, list->size));
+  const QRect place(x, y, list->size, list->size);
+  if (style == ILD_NORMAL) p->fillRect(place, ToQColor(clWindow));
+  // The icon's pixmap for the pixels it lands on: QIcon::paint asks the
+  // painter's device, which is the widget (1x) when a widget is rendered into
+  // a finer image. A pixmap smaller than the place stays centred, unscaled.
+  const QSizeF ratio = PainterPixelRatio(p);
+  const QPixmap pixmap =
+      Table().icons[static_cast<size_t>(index)].pixmap(place.size(), std::max(ratio.width(), ratio.height()));
+  if (pixmap.isNull()) return true;
+  const QSize logical = pixmap.deviceIndependentSize().toSize().boundedTo(place.size());
+  p->drawPixmap(QRect(place.topLeft() + QPoint((place.width() - logical.width()) / 2,
+                                               (place.height() - logical.height()) / 2),
+                      logical),
+                pixmap);
   return true;
 }

@@ -2,7 +2,8 @@
 // pictures, a check widget, hints, and a live log of the events raised.
 //
 //   gallery                      opens the window
-//   gallery --screenshot FILE    renders the window and writes it to FILE
+//   gallery --screenshot FILE    renders the window and writes it to FILE, at the
+//                                screen's resolution (QT_SCALE_FACTOR=2: twice as many pixels)
 #include <QAccessible>
 #include <QApplication>
 #include <QMetaEnum>
@@ -55,7 +56,8 @@ const char* kSettings =
     "<P bgcolor=\"#7A4C9A\" bgcolorto=\"#D2B9E4\"><FONT color=\"clWhite\"><B>Settings</B></FONT></P>"
     "<UL><LI>Display name: <a href=\"display\" class=\"EDIT\">Alex &amp; Sam</a>"
     "<LI>Signature colour: <a href=\"colour\" class=\"CUSTOM\" hint=\"Opens a colour dialog\">#1E90FF</a>"
-    "<LI>Account key: <a href=\"key\" class=\"QUERY\" hint=\"Asks for the key\">not set</a>"
+    "<LI>Account key: <IMG src=\"FILE://" GALLERY_RESOURCES "/key.svg\"> "
+    "<a href=\"key\" class=\"QUERY\" hint=\"Asks for the key\">not set</a>"
     "<LI>Data folder <IMG src=\"SSYS:/tmp\"> <a href=\"data\" class=\"DIR\">/tmp</a>"
     "<LI><a href=\"help\">Read the help</a> or <E>chekc</E> the spelling of <HI>highlighted</HI> words</UL>";
 
@@ -283,7 +285,14 @@ int main(int argc, char** argv) {
   }
   if (screenshot.isEmpty()) return app.exec();
   QCoreApplication::processEvents();
-  window.grab().save(screenshot);
-  std::printf("wrote %s\n", screenshot.toUtf8().constData());
+  // grab() gives the window at the screen's device pixel ratio; the file
+  // holds every device pixel.
+  const QPixmap shot = window.grab();
+  if (!shot.save(screenshot)) {
+    std::fprintf(stderr, "could not write %s\n", screenshot.toUtf8().constData());
+    return 1;
+  }
+  std::printf("wrote %s (%dx%d pixels, %gx)\n", screenshot.toUtf8().constData(), shot.width(), shot.height(),
+              shot.devicePixelRatio());
   return 0;
 }
