@@ -382,6 +382,8 @@ void TParamTreeview::ResetHover() {
 
 void TParamTreeview::HostSetEditing(bool editing) {
   m_editing = editing;
+  // An editor that opens (again) writes into the node of its edit.
+  if (editing) m_editOpen = true;
   if (!editing && !m_inStart) m_editOpen = false;
 }
 
@@ -473,9 +475,10 @@ void TParamTreeview::HostSetParam(const std::string& href, const std::string& va
 }
 
 std::string TParamTreeview::HostNextParam() {
-  TTreeNode* selected = Selected();
-  if (!selected) return std::string();
-  const std::string current = GetParamItemRefs(selected->AbsoluteIndex(), m_focusIndex);
+  // After the parameter just edited, wherever the selection has gone meanwhile.
+  TTreeNode* edited = m_editNode ? m_editNode : Selected();
+  if (!edited) return std::string();
+  const std::string current = GetParamItemRefs(edited->AbsoluteIndex(), m_focusIndex);
   const int i = GetParamIndex(current);
   const std::string next = GetParamRefs(i < GetParamRefCount() - 1 ? i + 1 : 0);
   if (next.empty()) return next;
@@ -488,7 +491,7 @@ std::string TParamTreeview::HostNextParam() {
 }
 
 bool TParamTreeview::HostParamClick(const std::string& href, std::string& value) {
-  OnParamClick(this, m_editNode, href, value);
+  OnParamClick(this, Target(), href, value);
   return true;
 }
 
@@ -527,7 +530,7 @@ void TParamTreeview::HostParamChanged(const std::string& href, const std::string
 bool TParamTreeview::HostParamCustomEdit(const std::string& href, const std::string& value, const std::string& props,
                                          const TRect& editRect) {
   if (!OnParamCustomEdit) return false;
-  OnParamCustomEdit(this, Selected(), href, value, props, editRect);
+  OnParamCustomEdit(this, Target(), href, value, props, editRect);
   return true;
 }
 
@@ -645,6 +648,8 @@ void TParamTreeview::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
       node->SetText(text);
       EndUpdate();
     }
+    if (OnControlClick) OnControlClick(this, X, Y, node, id, type, value);
+    if (!alive) return;
     if (m_pressedControlRect.Left != -1) InvalidateRect(m_pressedControlRect, true);
   }
   m_pressedControlRect = TRect(-1, -1, -1, -1);

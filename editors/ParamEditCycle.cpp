@@ -61,13 +61,39 @@ bool TParamEditCycle::PrepareChoice(const std::string& href, const std::string& 
   return doPopup && !alive.expired();
 }
 
-bool TParamEditCycle::PrepareParam(const std::string& href, std::string& value) {
+std::string TParamEditCycle::Decoded(std::string value) {
   const std::string empty = m_host->HostEmptyParam();
   if (!empty.empty() && value == empty) value.clear();
-  value = InvHTMLPrep(value);
+  return InvHTMLPrep(value);
+}
+
+bool TParamEditCycle::PrepareParam(const std::string& href, std::string& value) {
+  value = Decoded(value);
   const auto alive = m_life.Watch();
   m_host->HostParamEditStart(href, value);
   return !alive.expired();
+}
+
+bool TParamEditCycle::BeginEdit(const std::string& href, std::string& value, bool click, bool start) {
+  if (!start)
+    value = Decoded(value);
+  else if (!PrepareParam(href, value))
+    return false;
+  if (!click) return true;
+  std::string before;
+  m_host->HostRawValue(href, before);
+  std::string clicked = value;
+  const auto alive = m_life.Watch();
+  // A host that writes the clicked value itself leaves it unchanged here.
+  m_host->HostParamClick(href, clicked);
+  if (alive.expired()) return false;
+  if (clicked != value && !ControlUpdate(nullptr, href, clicked)) return false;
+  // Whatever the click wrote is what an editor opens with; the edit goes on.
+  std::string after;
+  m_host->HostRawValue(href, after);
+  if (after != before) value = Decoded(after);
+  m_host->HostSetEditing(true);
+  return true;
 }
 
 bool TParamEditCycle::ControlUpdate(TObject*, const std::string& href, std::string value) {
@@ -158,27 +184,28 @@ void TParamEditCycle::StartParamEdit(const std::string& href, const TRect& rect)
   m_host->HostSetHoverIndex(-1);
   m_host->HostSetFocusParam(m_host->HostParamIndex(href));
 
-  // A toggle flips at once, before a host's click event sees the new value.
-  if (cls == "TOGGLE") {
+  // The click event: for a plain link all there is; a host may raise it for
+  // every class, once, right after the class's edit start.
+  const bool click = (cls.empty() || m_host->HostClickEveryClass()) && m_host->HostHasParamClick();
+  // A toggle flips at once, before a host's click event.
+  const bool toggle = cls == "TOGGLE", toggled = toggle && m_host->HostClickFollowsToggle();
+  if (toggle) {
     TStringList list;
     PropToList(InvHTMLPrep(props), &list);
-    if (list.Count() >= 2 && !ControlUpdate(nullptr, href, value != list[0] ? list[0] : list[1])) return;
+    if (list.Count() >= 2) {
+      if (!ControlUpdate(nullptr, href, value != list[0] ? list[0] : list[1])) return;
+      if (toggled) m_host->HostRawValue(href, value);
+    }
   }
-  if ((cls.empty() || m_host->HostClickEveryClass()) && m_host->HostHasParamClick()) {
-    // The click event: for a plain link all there is; a host may raise it for
-    // every class before the class's own editor opens.
-    std::string prepared = value;
+  const bool editor = cls == "MENU" || cls == "LIST" || cls == "DATE" || cls == "TIME" || cls == "SPIN" ||
+                      cls == "EDIT" || cls == "MASK" || cls == "DIR" || cls == "QUERY" || cls == "CUSTOM";
+  if (!editor) {
+    // A plain link, a toggle or a class of no editor: the click is all there is.
+    if (!click) return;
     m_host->HostSetEditing(true);
-    if (!PrepareParam(href, prepared)) return;
-    std::string clicked = prepared;
-    const auto alive = m_life.Watch();
-    // A host that writes the clicked value itself leaves it unchanged here.
-    m_host->HostParamClick(href, clicked);
-    if (alive.expired()) return;
-    if (clicked != prepared && !ControlUpdate(nullptr, href, clicked)) return;
-    m_host->HostSetEditing(false);
+    if (BeginEdit(href, value, true, !toggled)) m_host->HostSetEditing(false);
+    return;
   }
-  if (cls.empty()) return;
 
   const int rw = R.Width();
   if (cls == "MENU") {
@@ -195,7 +222,7 @@ void TParamEditCycle::StartParamEdit(const std::string& href, const TRect& rect)
         item->OnClick = [this](TObject* sender) { HandlePopup(sender); };
         items->Add(item);
       }
-      if (!PrepareParam(href, raw)) return;
+      if (!BeginEdit(href, raw, click)) return;
       m_menuParam = href;
       const TPoint p = Placed(cls, R, TPoint(R.Left, R.Bottom + 2), rw, rw).first;
       m_menu->Popup(p.X, p.Y);
@@ -212,7 +239,7 @@ void TParamEditCycle::StartParamEdit(const std::string& href, const TRect& rect)
     const TPoint p = Placed(cls, R, TPoint(R.Left, R.Bottom), m_list->Width(), rw).first;
     Connect(m_list, href);
     m_list->SetBounds(p.X, p.Y, m_list->Width(), 100);
-    if (!PrepareParam(href, raw)) return;
+    if (!BeginEdit(href, raw, click)) return;
     m_list->show();
     m_list->Items()->Assign(list);
     m_list->SetCtl3D(false);
@@ -235,7 +262,7 @@ void TParamEditCycle::StartParamEdit(const std::string& href, const TRect& rect)
     const auto [p, w] = Placed(cls, R, TPoint(R.Left, R.Top - 2), std::max(least, rw), least);
     m_date->SetBounds(p.X, p.Y, w, m_date->sizeHint().height());
     m_date->show();
-    if (!PrepareParam(href, value)) return;
+    if (!BeginEdit(href, value, click)) return;
     TDateTime v = 0;
     if (cls == "DATE") {
       if (TryStrToDate(value, v)) m_date->SetDate(v);
@@ -252,7 +279,7 @@ void TParamEditCycle::StartParamEdit(const std::string& href, const TRect& rect)
     const auto [p, w] = Placed(cls, R, TPoint(R.Left, R.Top - 2), std::max(16, rw) + 24, 16);
     m_spin->SetBounds(p.X, p.Y, w, m_spin->sizeHint().height());
     m_spin->show();
-    if (!PrepareParam(href, value)) return;
+    if (!BeginEdit(href, value, click)) return;
     m_spin->SetText(value);
     m_spin->raise();
     m_spin->activateWindow();
@@ -274,7 +301,7 @@ void TParamEditCycle::StartParamEdit(const std::string& href, const TRect& rect)
     }
     box->SetBounds(p.X, p.Y, w, box->sizeHint().height());
     box->show();
-    if (!PrepareParam(href, value)) return;
+    if (!BeginEdit(href, value, click)) return;
     if (mask) {
       m_mask->SetEditMask(InvHTMLPrep(props));
       m_mask->SetText(value);
@@ -287,7 +314,7 @@ void TParamEditCycle::StartParamEdit(const std::string& href, const TRect& rect)
     box->setFocus(Qt::OtherFocusReason);
   } else if (cls == "DIR") {
     m_host->HostSetEditing(true);
-    if (!PrepareParam(href, value)) return;
+    if (!BeginEdit(href, value, click)) return;
     const auto alive = m_life.Watch();
     TPoint at(R.Left, R.Bottom);
     int width = rw;
@@ -297,12 +324,12 @@ void TParamEditCycle::StartParamEdit(const std::string& href, const TRect& rect)
     StartParamDir(href, value, D);
     if (!alive.expired()) m_host->HostSetEditing(false);
   } else if (cls == "QUERY") {
-    if (!PrepareParam(href, value)) return;
+    if (!BeginEdit(href, value, click)) return;
     const auto alive = m_life.Watch();
     m_host->HostParamQuery(href, value);
     if (!alive.expired()) ControlUpdate(nullptr, href, value);
   } else if (cls == "CUSTOM") {
-    if (!PrepareParam(href, value)) return;
+    if (!BeginEdit(href, value, click)) return;
     m_host->HostSetEditing(true);
     const auto [p, w] = Placed(cls, R, TPoint(R.Left, R.Top), rw, rw);
     const auto alive = m_life.Watch();

@@ -1,11 +1,19 @@
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
 #include <QFontMetrics>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "controls/ParamLabel.h"
 #include "controls/paramtreeview.h"
 #include "platform/Forms.h"
 
@@ -72,6 +80,41 @@ class ParamTree : public ::testing::Test {
     QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
     QCoreApplication::processEvents();
+  }
+  // The centre of widget id in node, found along the row by the hit test.
+  QPoint ControlCenter(TTreeNode* node, const std::string& id) {
+    TTreeNode* at = nullptr;
+    TRect anchor, control;
+    std::string found, type, value;
+    const TRect text = node->DisplayRect(true);
+    for (int x = text.Left; x < tree->ClientWidth() && found != id; ++x)
+      tree->IsParam(x, (text.Top + text.Bottom) / 2, false, at, anchor, control, found, type, value);
+    EXPECT_EQ(found, id);
+    return QPoint((control.Left + control.Right) / 2, (control.Top + control.Bottom) / 2);
+  }
+  // Records the events that the fixture does not: "name node href=value".
+  void RecordAll() {
+    auto name = [](TTreeNode* n) { return n ? std::to_string(n->AbsoluteIndex()) : std::string("-"); };
+    tree->OnParamPrepare = [this, name](TObject*, TTreeNode* n, const std::string& h, std::string& v) {
+      events.push_back("prepare " + name(n) + " " + h + "=" + v);
+    };
+    tree->OnParamClick = [this, name](TObject*, TTreeNode* n, const std::string& h, std::string& v) {
+      events.push_back("click " + name(n) + " " + h + "=" + v);
+    };
+    tree->OnParamPopup = [this, name](TObject*, TTreeNode* n, const std::string& h, TStringList*, bool&) {
+      events.push_back("popup " + name(n) + " " + h);
+    };
+    tree->OnParamList = [this, name](TObject*, TTreeNode* n, const std::string& h, TStringList*, bool&) {
+      events.push_back("list " + name(n) + " " + h);
+    };
+    tree->OnParamQuery = [this, name](TObject*, TTreeNode* n, const std::string& h, std::string& v) {
+      events.push_back("query " + name(n) + " " + h + "=" + v);
+      v = "answer";
+    };
+    tree->OnParamCustomEdit = [this, name](TObject*, TTreeNode* n, const std::string& h, const std::string& v,
+                                           const std::string&, TRect) {
+      events.push_back("custom " + name(n) + " " + h + "=" + v);
+    };
   }
   int TextWidth(const std::string& s) { return QFontMetrics(tree->Font()->ToQFont()).horizontalAdvance(QString::fromStdString(s)); }
   static void Type(const char* text) { QTest::keyClicks(QApplication::focusWidget(), text); }
@@ -420,6 +463,345 @@ TEST_F(ParamTree, EditSurvivesTreeChanges) {
     }
     if (tree->Items()->Count() > 3) {
       EXPECT_EQ(sibling->Text(), siblingText);
+    }
+  }
+}
+
+// With a click handler, one click raises the edit start once and the click
+// right after it; a toggle has flipped by then. Every other event comes as
+// the label raises it for the same click, in the same order.
+TEST_F(ParamTree, ClickEventOnceRightAfterTheEditStartAsInTheLabel) {
+  const std::string tmp = QDir::tempPath().toStdString();
+  struct Row {
+    std::string markup;             // the parameter p
+    std::vector<std::string> tree;  // in node 3
+  };
+  const std::vector<std::string> editor = {"prepare 3 p=v", "start 3 p=v", "click 3 p=v"};
+  const Row rows[] = {
+      {"<a href=\"p\" class=\"TOGGLE\" props=\"on|off\">on</a>",
+       {"done 3 p=off", "select 3 p=off", "changed 3 p on->off", "click 3 p=off"}},
+      {"<a href=\"p\" class=\"EDIT\">v</a>", editor},
+      {"<a href=\"p\" class=\"SPIN\">v</a>", editor},
+      {"<a href=\"p\" class=\"MASK\" props=\"a;1;_\">v</a>", editor},
+      {"<a href=\"p\" class=\"DATE\">v</a>", editor},
+      {"<a href=\"p\" class=\"TIME\">v</a>", editor},
+      {"<a href=\"p\" class=\"LIST\" props=\"a|v\">v</a>", {"list 3 p", "prepare 3 p=v", "start 3 p=v", "click 3 p=v"}},
+      {"<a href=\"p\" class=\"MENU\" props=\"a|v\">v</a>", {"popup 3 p", "prepare 3 p=v", "start 3 p=v", "click 3 p=v"}},
+      {"<a href=\"p\" class=\"DIR\">" + tmp + "</a>",
+       {"prepare 3 p=" + tmp, "start 3 p=" + tmp, "click 3 p=" + tmp}},
+      {"<a href=\"p\" class=\"QUERY\">v</a>",
+       {"prepare 3 p=v", "start 3 p=v", "click 3 p=v", "query 3 p=v", "done 3 p=answer", "select 3 p=answer",
+        "changed 3 p v->answer"}},
+      {"<a href=\"p\" class=\"CUSTOM\">v</a>", {"prepare 3 p=v", "start 3 p=v", "click 3 p=v", "custom 3 p=v"}},
+      {"<a href=\"p\">v</a>", editor},
+  };
+  Build();
+  RecordAll();
+  auto* label = new TParamLabel(nullptr, &window);
+  label->SetBounds(10, 375, 600, 40);
+  label->Font()->SetName("DejaVu Sans");
+  label->Font()->SetSize(10);
+  label->show();
+  std::vector<std::string> seen;
+  label->OnParamEditStart = [&](TObject*, const std::string& h, std::string& v) { seen.push_back("start " + h + "=" + v); };
+  label->OnParamEditDone = [&](TObject*, const std::string& h, std::string& v) { seen.push_back("done " + h + "=" + v); };
+  label->OnParamClick = [&](TObject*, const std::string& h, std::string& v) { seen.push_back("click " + h + "=" + v); };
+  label->OnParamPopup = [&](TObject*, const std::string& h, TStringList*, bool&) { seen.push_back("popup " + h); };
+  label->OnParamList = [&](TObject*, const std::string& h, TStringList*, bool&) { seen.push_back("list " + h); };
+  label->OnParamQuery = [&](TObject*, const std::string& h, std::string& v) {
+    seen.push_back("query " + h + "=" + v);
+    v = "answer";
+  };
+  label->OnParamCustomEdit = [&](TObject*, const std::string& h, const std::string& v, const std::string&, TRect) {
+    seen.push_back("custom " + h + "=" + v);
+  };
+  label->OnParamChanged = [&](TObject*, const std::string& h, const std::string& o, const std::string& n) {
+    seen.push_back("changed " + h + " " + o + "->" + n);
+  };
+  // Whatever the click opened is closed without a commit: a menu or dialog
+  // from within its own loop, an editor by Escape.
+  auto clickThenClose = [&](QWidget* target, QPoint at, QWidget* control) {
+    QTimer::singleShot(0, [] {
+      if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+      else if (QWidget* modal = QApplication::activeModalWidget())
+        modal->close();
+    });
+    QTest::mouseClick(target, Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    if (QWidget* f = QApplication::focusWidget(); f && f != control && f != target) Key(Qt::Key_Escape);
+    QCoreApplication::processEvents();
+  };
+  // The tree's events as the label raises them: without the node, the
+  // prepare event, the tree's commit events and the click of a class.
+  auto asLabel = [](const std::vector<std::string>& tree, bool plain) {
+    std::vector<std::string> out;
+    for (const std::string& e : tree) {
+      const size_t a = e.find(' '), b = e.find(' ', a + 1);
+      const std::string name = e.substr(0, a);
+      if (name == "prepare" || name == "select" || name == "changed" || (name == "click" && !plain)) continue;
+      out.push_back(name + e.substr(b));
+    }
+    return out;
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.markup);
+    Node(3)->SetText("Keep " + r.markup);
+    events.clear();
+    clickThenClose(tree->viewport(), Center(Node(3), "p"), tree);
+    EXPECT_EQ(events, r.tree);
+    EXPECT_FALSE(tree->Editing());
+
+    label->SetHTML("Keep " + r.markup);
+    seen.clear();
+    const TRect a = label->GetParamRect("p");
+    clickThenClose(label, QPoint((a.Left + a.Right) / 2, (a.Top + a.Bottom) / 2), label);
+    EXPECT_EQ(seen, asLabel(r.tree, r.markup.find("class") == std::string::npos));
+  }
+  delete label;
+}
+
+// A click handler's new value is committed as an edit, and the editor then
+// opens with it; its own commit goes into the same node.
+TEST_F(ParamTree, AClickHandlersValueIsCommittedAndTheEditorOpensWithIt) {
+  Build();
+  RecordAll();
+  tree->OnParamClick = [this](TObject*, TTreeNode* n, const std::string& h, std::string& v) {
+    events.push_back("click " + std::to_string(n->AbsoluteIndex()) + " " + h + "=" + v);
+    v = "a & b";
+  };
+  Click(Node(2), "dest");
+  TPopupEdit* edit = tree->EditCycle()->Edit();
+  ASSERT_TRUE(edit->isVisible());
+  EXPECT_EQ(edit->Text(), "a & b");
+  EXPECT_TRUE(tree->Editing());
+  EXPECT_EQ(Node(2)->Text(), "Move to <a href=\"dest\" class=\"EDIT\">a &amp; b</a>");
+  EXPECT_EQ(events, (std::vector<std::string>{"prepare 2 dest=junk", "start 2 dest=junk", "click 2 dest=junk",
+                                              "done 2 dest=a & b", "select 2 dest=a &amp; b",
+                                              "changed 2 dest junk->a &amp; b"}));
+  Key(Qt::Key_End);
+  Type("!");
+  Key(Qt::Key_Return);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Node(2)->Text(), "Move to <a href=\"dest\" class=\"EDIT\">a &amp; b!</a>");
+  EXPECT_EQ(events.back(), "changed 2 dest a &amp; b->a &amp; b!");
+}
+
+// The custom-edit event names the node whose parameter is edited, also when
+// the application has moved the selection away by then.
+TEST_F(ParamTree, CustomEditReportsTheEditedNode) {
+  struct Row {
+    const char* name;
+    bool advance;  // reached by Return in the node before, else clicked
+    const char* reported;
+  };
+  const Row rows[] = {{"clicked", false, "3 days=30"}, {"advanced to", true, "3 DAYS=30"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    tree->Items()->Clear();
+    Build();
+    Node(3)->SetText("Keep <a href=\"days\" class=\"CUSTOM\">30</a> days");
+    std::vector<std::string> custom;
+    tree->OnParamCustomEdit = [&](TObject*, TTreeNode* n, const std::string& h, const std::string& v,
+                                  const std::string&, TRect) {
+      custom.push_back((n ? std::to_string(n->AbsoluteIndex()) : std::string("-")) + " " + h + "=" + v);
+    };
+    // The application selects the top node whenever an edit starts.
+    tree->OnParamPrepare = [this](TObject*, TTreeNode*, const std::string&, std::string&) {
+      tree->SetSelected(Node(0));
+    };
+    tree->SetAdvanceOnReturn(r.advance);
+    if (r.advance) {
+      Click(Node(2), "dest");
+      ASSERT_TRUE(tree->EditCycle()->Edit()->isVisible());
+      Type("x");
+      Key(Qt::Key_Return);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(Node(2)->Text(), "Move to <a href=\"dest\" class=\"EDIT\">x</a>");
+    } else {
+      Click(Node(3), "days");
+    }
+    EXPECT_EQ(custom, std::vector<std::string>{r.reported});
+    EXPECT_EQ(tree->Selected(), Node(0));
+  }
+}
+
+// Every class edited in a node, at each of three levels, through real
+// events: the click opens the class's editor over the parameter, the answer
+// is typed or chosen and committed, the value goes into that node's markup
+// and OnParamChanged reports it.
+TEST_F(ParamTree, EveryClassEditedEndToEnd) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ASSERT_TRUE(QDir(dir.path()).mkdir("chosen"));
+  const std::string tmp = dir.path().toStdString(), chosen = tmp + "/chosen";
+  QRect anchor;   // the parameter, global coordinates
+  QRect placed;   // where a menu or the custom editor's rectangle showed
+  TRect customRect;
+  // The editor's top-left lies on the parameter: at most 2 px right of its
+  // left end, between 2 px above its top and its bottom.
+  auto expectOver = [&](const QPoint& at) {
+    EXPECT_GE(at.x(), anchor.left());
+    EXPECT_LE(at.x(), anchor.left() + 2);
+    EXPECT_GE(at.y(), anchor.top() - 2);
+    EXPECT_LE(at.y(), anchor.bottom() + 1);
+  };
+  auto answerModal = [](const char* text) {
+    QTimer::singleShot(0, [text] {
+      QWidget* modal = QApplication::activeModalWidget();
+      ASSERT_NE(modal, nullptr);
+      auto* line = modal->findChild<QLineEdit*>();
+      ASSERT_NE(line, nullptr);
+      line->selectAll();
+      QTest::keyClicks(line, text);
+      QTest::keyClick(line, Qt::Key_Return);
+    });
+  };
+  struct Row {
+    const char* name;
+    std::string markup;    // parameter p, or widget c
+    std::string stored;    // p's (or c's) value in the markup afterwards
+    std::string oldValue;  // as the changed event reports it
+    std::function<QWidget*()> editor;
+    std::function<void()> arm, answer;
+    int changes = 1;
+  };
+  tree->OnControlClick = [this](TObject*, int, int, TTreeNode* n, const std::string& id, const std::string& type,
+                                const std::string& v) {
+    events.push_back("control " + std::to_string(n->AbsoluteIndex()) + " " + id + " " + type + " " + v);
+  };
+  TParamEditCycle* cycle = tree->EditCycle();
+  const Row rows[] = {
+      {"EDIT", "<a href=\"p\" class=\"EDIT\">a &amp; b</a>", "x &lt; y", "a &amp; b", [&] { return cycle->Edit(); },
+       nullptr, [] { Type("x < y"); Key(Qt::Key_Return); }},
+      {"SPIN", "<a href=\"p\" class=\"SPIN\">30</a>", "31", "30", [&] { return cycle->SpinEdit(); }, nullptr,
+       [] { Key(Qt::Key_Up); Key(Qt::Key_Return); }},
+      {"MASK", "<a href=\"p\" class=\"MASK\" props=\"000-000;1;_\">123-456</a>", "999-456", "123-456",
+       [&] { return cycle->MaskEdit(); }, nullptr,
+       [&] {
+         cycle->MaskEdit()->setCursorPosition(0);
+         Type("999");
+         Key(Qt::Key_Return);
+       }},
+      {"DATE", "<a href=\"p\" class=\"DATE\">5/20/2026</a>", "6/20/2026", "5/20/2026",
+       [&] { return cycle->DatePicker(); }, nullptr, [] { Key(Qt::Key_Up); Key(Qt::Key_Return); }},
+      {"TIME", "<a href=\"p\" class=\"TIME\">10:30:00</a>", "11:30:00", "10:30:00",
+       [&] { return cycle->DatePicker(); }, nullptr, [] { Key(Qt::Key_Up); Key(Qt::Key_Return); }},
+      {"LIST", "<a href=\"p\" class=\"LIST\" props=\"red|green|blue\">red</a>", "green", "red",
+       [&] { return cycle->ListBox(); }, nullptr, [] { Key(Qt::Key_Down); Key(Qt::Key_Return); }},
+      {"MENU", "<a href=\"p\" class=\"MENU\" props=\"b|a|c&amp;d\">b</a>", "cd", "b", nullptr,
+       [&] {
+         QTimer::singleShot(0, [&] {
+           QMenu* menu = cycle->Menu()->Shown();
+           ASSERT_NE(menu, nullptr);
+           placed = menu->geometry();
+           for (int i = 0; i < 3; ++i) QTest::keyClick(menu, Qt::Key_Down);
+           QTest::keyClick(menu, Qt::Key_Return);
+         });
+       },
+       [&] { expectOver(placed.topLeft()); }},
+      // The folder browser: a subfolder typed into its name box.
+      {"DIR", "<a href=\"p\" class=\"DIR\">" + tmp + "</a>", chosen, tmp, nullptr,
+       [&] {
+         QTimer::singleShot(0, [&] {
+           auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+           ASSERT_NE(dialog, nullptr);
+           auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+           ASSERT_NE(name, nullptr);
+           // It shows the start folder selected in its parent: go into it and name a subfolder.
+           dialog->setDirectory(QString::fromStdString(tmp));
+           name->selectAll();
+           QTest::keyClicks(name, "chosen");
+           static_cast<QDialog*>(dialog)->accept();
+         });
+       },
+       nullptr, 2},
+      {"TOGGLE", "<a href=\"p\" class=\"TOGGLE\" props=\"on|off\">on</a>", "off", "on", nullptr, nullptr, nullptr},
+      {"CHECK", "<CONTROL TYPE=\"CHECK\" ID=\"c\" VALUE=\"TRUE\">", "FALSE", "", nullptr, nullptr, nullptr},
+      // The application asks in a dialog of its own.
+      {"QUERY", "<a href=\"p\" class=\"QUERY\">q</a>", "answer", "q", nullptr,
+       [&] {
+         tree->OnParamQuery = [](TObject* sender, TTreeNode*, const std::string&, std::string& v) {
+           bool ok = false;
+           const QString text = QInputDialog::getText(static_cast<QWidget*>(static_cast<TParamTreeview*>(sender)),
+                                                      "Value", "Value:", QLineEdit::Normal,
+                                                      QString::fromStdString(v), &ok);
+           if (ok) v = text.toStdString();
+         };
+         answerModal("answer");
+       },
+       nullptr},
+      // The application's own editor over the parameter; it commits through the tree.
+      {"CUSTOM", "<a href=\"p\" class=\"CUSTOM\">blue</a>", "red", "blue", nullptr,
+       [&] {
+         tree->OnParamCustomEdit = [&](TObject* sender, TTreeNode*, const std::string& h, const std::string& v,
+                                       const std::string&, TRect r) {
+           customRect = r;
+           QInputDialog input(tree);
+           input.setTextValue(QString::fromStdString(v));
+           input.move(r.Left, r.Top);
+           const QPointer<QWidget> alive(tree);
+           if (input.exec() == QDialog::Accepted && alive)
+             tree->ControlUpdate(sender, h, input.textValue().toStdString());
+         };
+         answerModal("red");
+       },
+       [&] { expectOver(QPoint(customRect.Left, customRect.Top)); }},
+  };
+  int i = 0;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const int level = i++ % 3;
+    tree->Items()->Clear();
+    TTreeNode* node = nullptr;
+    for (int l = 0; l < 3; ++l)
+      node = tree->Items()->AddChild(node, "Level " + std::to_string(l) + " <a href=\"o\" class=\"EDIT\">other</a>");
+    TTreeNode* edited = Node(level);
+    const std::string text = "Level " + std::to_string(level) + " " + r.markup + " end";
+    edited->SetText(text);
+    tree->FullExpand();
+    QCoreApplication::processEvents();
+    events.clear();
+    if (r.arm) r.arm();
+    const bool widget = r.markup.rfind("<CONTROL", 0) == 0;
+    QPoint at;
+    if (widget) {
+      at = ControlCenter(edited, "c");
+    } else {
+      at = Center(edited, "p");
+      const TRect a = tree->GetParamRect("p");
+      anchor = QRect(tree->viewport()->mapToGlobal(QPoint(a.Left, a.Top)), QSize(a.Width(), a.Height()));
+    }
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    if (r.editor) {
+      QWidget* e = r.editor();
+      ASSERT_TRUE(e->isVisible());
+      expectOver(e->geometry().topLeft());
+    }
+    if (r.answer) r.answer();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(tree->Editing());
+    std::string now;
+    if (widget)
+      GetControlValue(edited->Text(), "c", now);
+    else
+      GetHREFValue(edited->Text(), "p", now);
+    EXPECT_EQ(now, r.stored);
+    EXPECT_EQ(edited->Text().substr(0, 8), "Level " + std::to_string(level) + " ");
+    EXPECT_EQ(edited->Text().substr(edited->Text().size() - 4), " end");
+    // A parameter reports its change; a widget its click, with the value it had.
+    std::vector<std::string> reported, expected;
+    for (const std::string& e : events)
+      if (e.rfind("changed ", 0) == 0 || e.rfind("control ", 0) == 0) reported.push_back(e);
+    if (widget)
+      expected = {"control " + std::to_string(level) + " c CHECK TRUE"};
+    else
+      expected.assign(r.changes, "changed " + std::to_string(level) + " p " + r.oldValue + "->" + r.stored);
+    EXPECT_EQ(reported, expected);
+    for (int l = 0; l < 3; ++l) {
+      if (l == level) continue;
+      EXPECT_EQ(Node(l)->Text(), "Level " + std::to_string(l) + " <a href=\"o\" class=\"EDIT\">other</a>");
     }
   }
 }

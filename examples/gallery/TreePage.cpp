@@ -1,5 +1,8 @@
-// The tree page: a settings tree with parameters of every type on three levels.
+// The tree page: a settings tree with parameters of every class on three
+// levels, pictures and a check widget; every event goes to the log.
+#include <QColorDialog>
 #include <QInputDialog>
+#include <QPointer>
 
 #include "controls/paramtreeview.h"
 #include "examples/gallery/Pages.h"
@@ -17,38 +20,85 @@ QWidget* MakeTreePage(TImageList* images, const GalleryLog& Log) {
   tree->SetHoverColor(RGB(0xFF, 0xF2, 0xB3));
   tree->SetHoverFontColor(RGB(0x80, 0x30, 0));
   TTreeNodes* n = tree->Items();
-  TTreeNode* mail = n->Add(nullptr, "<IMG src=\"IDX:0\"> <b>Mail</b> for <a href=\"user\" class=\"EDIT\" hint=\"Account\">me</a>");
-  TTreeNode* rule = n->AddChild(mail, "Rule: from <a href=\"from\" class=\"MASK\" props=\"0000;1;_\">1234</a>, "
-                                      "<a href=\"quiet\" class=\"TOGGLE\" props=\"quietly|with a sound\">quietly</a>");
-  n->AddChild(rule, "Move to <a href=\"folder\" class=\"DIR\">/tmp</a> and mark "
+  // Level 0
+  TTreeNode* mail = n->Add(nullptr, "<IMG src=\"IDX:0\"> <b>Mail</b> for <a href=\"user\" class=\"EDIT\" "
+                                    "hint=\"Account\">me</a>, checked <a href=\"check\" class=\"MENU\" "
+                                    "props=\"every minute|hourly|by hand\">hourly</a>");
+  // Level 1
+  TTreeNode* rule = n->AddChild(mail, "Rule: from <a href=\"from\" class=\"MASK\" props=\"0000;1;_\" "
+                                      "hint=\"Four digits\">1234</a>, <a href=\"quiet\" class=\"TOGGLE\" "
+                                      "props=\"quietly|with a sound\">quietly</a>");
+  // Level 2
+  n->AddChild(rule, "Move to <a href=\"folder\" class=\"DIR\" hint=\"Click to choose a folder\">/tmp</a> and mark "
                     "<a href=\"mark\" class=\"MENU\" props=\"read|unread|flagged\">read</a>");
   n->AddChild(rule, "Keep <a href=\"days\" class=\"SPIN\">30</a> days, sort by "
                     "<a href=\"sort\" class=\"LIST\" props=\"date|sender|subject\">date</a>");
-  n->AddChild(rule, "Copy <CONTROL TYPE=\"CHECK\" ID=\"copy\" VALUE=\"TRUE\"> and ask for a "
-                    "<a href=\"key\" class=\"QUERY\">key</a>");
-  TTreeNode* plan = n->Add(mail, "<IMG src=\"IDX:1\"> <b>Archive</b>");
+  n->AddChild(rule, "Copy <CONTROL TYPE=\"CHECK\" ID=\"copy\" VALUE=\"TRUE\"> and ask for a <IMG src=\"FILE://" GALLERY_RESOURCES
+                    "/key.svg\"> <a href=\"key\" class=\"QUERY\" hint=\"Asks for the key\">key</a>");
+  // Level 0 again, with its children on level 1
+  TTreeNode* plan = n->Add(mail, "<IMG src=\"IDX:1\"> <b>Archive</b> <a href=\"every\" class=\"LIST\" "
+                                 "props=\"weekly|monthly|never\">monthly</a>");
   n->AddChild(plan, "On <a href=\"on\" class=\"DATE\">12/31/2026</a> at <a href=\"at\" class=\"TIME\">23:00:00</a>");
-  n->AddChild(plan, "Colour <a href=\"colour\" class=\"CUSTOM\">blue</a>, <a href=\"help\">read the help</a>");
+  n->AddChild(plan, "Colour <a href=\"colour\" class=\"CUSTOM\" hint=\"Opens a colour dialog\">#1E90FF</a>, "
+                    "<a href=\"help\">read the help</a>");
   tree->FullExpand();
-  auto name = [](TTreeNode* node) { return node ? std::to_string(node->AbsoluteIndex()) : std::string("-"); };
+
+  auto name = [](TTreeNode* node) { return "tree " + (node ? std::to_string(node->AbsoluteIndex()) : std::string("-")); };
   tree->OnParamEditStart = [Log, name](TObject*, TTreeNode* node, const std::string& h, std::string& v) {
-    Log("tree " + name(node) + " edit start  " + h + " = " + v);
+    Log(name(node) + " edit start  " + h + " = " + v);
   };
   tree->OnParamEditDone = [Log, name](TObject*, TTreeNode* node, const std::string& h, std::string& v) {
-    Log("tree " + name(node) + " edit done   " + h + " = " + v);
+    Log(name(node) + " edit done   " + h + " = " + v);
+  };
+  tree->OnParamSelect = [Log, name](TObject*, TTreeNode* node, const std::string& h, const std::string& v) {
+    Log(name(node) + " select      " + h + " = " + v);
   };
   tree->OnParamChanged = [Log, name](TObject*, TTreeNode* node, const std::string& h, const std::string& o,
                                      const std::string& v) {
-    Log("tree " + name(node) + " changed     " + h + ": " + o + " -> " + v);
+    Log(name(node) + " changed     " + h + ": " + o + " -> " + v);
   };
-  tree->OnParamCustomEdit = [Log](TObject*, TTreeNode*, const std::string& h, const std::string& v,
-                                  const std::string&, TRect) { Log("tree custom edit " + h + " = " + v); };
-  tree->OnParamQuery = [](TObject* sender, TTreeNode*, const std::string& h, std::string& v) {
+  // The tree raises the click for parameters of every class, right after the edit start.
+  tree->OnParamClick = [Log, name](TObject*, TTreeNode* node, const std::string& h, std::string& v) {
+    Log(name(node) + " click       " + h + " (" + v + ")");
+  };
+  tree->OnParamEnter = [Log, name](TObject*, TTreeNode* node, const std::string& h, const std::string& v) {
+    Log(name(node) + " enter       " + h + " (" + v + ")");
+  };
+  tree->OnParamExit = [Log, name](TObject*, TTreeNode* node, const std::string& h, const std::string&) {
+    Log(name(node) + " exit        " + h);
+  };
+  tree->OnParamPopup = [Log, name](TObject*, TTreeNode* node, const std::string& h, TStringList* values, bool&) {
+    Log(name(node) + " menu        " + h + " with " + std::to_string(values->Count()) + " entries");
+  };
+  tree->OnParamList = [Log, name](TObject*, TTreeNode* node, const std::string& h, TStringList* values, bool&) {
+    Log(name(node) + " list        " + h + " with " + std::to_string(values->Count()) + " entries");
+  };
+  tree->OnParamHint = [Log, name](TObject*, TTreeNode* node, const std::string& h, std::string&, bool&) {
+    Log(name(node) + " hint        " + h);
+  };
+  tree->OnControlClick = [Log, name](TObject*, int, int, TTreeNode* node, const std::string& id,
+                                     const std::string& type, const std::string& v) {
+    Log(name(node) + " widget      " + id + " " + type + " was " + v);
+  };
+  tree->OnParamQuery = [Log, name](TObject* sender, TTreeNode* node, const std::string& h, std::string& v) {
     bool ok = false;
     const QString text = QInputDialog::getText(static_cast<TParamTreeview*>(sender), "Value",
                                                "Enter " + QString::fromStdString(h) + ":", QLineEdit::Normal,
                                                QString::fromStdString(v), &ok);
     if (ok) v = text.toStdString();
+    Log(name(node) + " query       " + h + (ok ? " answered" : " cancelled"));
+  };
+  // A colour dialog of our own, written back into the node being edited.
+  tree->OnParamCustomEdit = [Log, name](TObject* sender, TTreeNode*, const std::string& h, const std::string& v,
+                                        const std::string&, TRect) {
+    auto* self = static_cast<TParamTreeview*>(sender);
+    const QPointer<QWidget> alive(self);
+    const QColor chosen = QColorDialog::getColor(QColor(QString::fromStdString(v)), self, "Signature colour");
+    // The tree, or the node, may have gone while the dialog was open.
+    if (!alive) return;
+    TTreeNode* node = self->EditedNode();
+    if (chosen.isValid() && node) self->SetNodeParameter(node, h, chosen.name().toUpper().toStdString());
+    Log(name(node) + " custom edit " + h + (chosen.isValid() ? " -> " + chosen.name().toStdString() : " cancelled"));
   };
   return tree;
 }
