@@ -360,16 +360,29 @@ void CompareCheckList(const std::vector<Rule>& rules, QImage* target, int twoLin
     boxMove.Run(200, [&] { SendMove(box->viewport(), boxPoints[nextBox++ % boxPoints.size()]); });
     chkMove.Run(200, [&] { SendMove(chk->viewport(), chkPoints[nextChk++ % chkPoints.size()]); });
   }
+  // Clicks go to items as high in both lists (the list box's two-line ones),
+  // so that both repaint the same area: the selection moving, and on the
+  // check list the check box too.
   const int cw = TParamCheckList::GetCheckWidth();
-  int clickedItem = 0;
+  std::vector<int> clickable;
+  for (int i = 0; i < box->Count() && clickable.size() < 8; ++i) {
+    const TRect t = box->ItemRect(i);
+    if (t.Top >= box->ClientHeight()) break;
+    if (box->ItemHeightAt(i) == twoLineHeight) clickable.push_back(i);
+  }
+  if (clickable.size() < 2) {
+    std::printf("check list: too few two-line items in view\n");
+    return;
+  }
+  size_t clickedItem = 0;
   for (int r = 0; r < 9; ++r) {
     boxClick.Run(10, [&] {
-      const TRect t = box->ItemRect(clickedItem++ % 8);
+      const TRect t = box->ItemRect(clickable[clickedItem++ % clickable.size()]);
       SendClick(box->viewport(), QPoint(cw / 2, (t.Top + t.Bottom) / 2));
       Settle();
     });
     chkClick.Run(10, [&] {
-      const TRect t = chk->ItemRect(clickedItem++ % 8);
+      const TRect t = chk->ItemRect(clickable[clickedItem++ % clickable.size()]);
       SendClick(chk->viewport(), QPoint(cw / 2, (t.Top + t.Bottom) / 2));
       Settle();
     });
@@ -403,6 +416,17 @@ int main(int argc, char** argv) {
     auto peer = NewPeer();
     FillPeer(peer.get(), rules, 500);
     RenderMs(peer.get(), &target);
+  }
+
+  // --check-list: only the check list's rows, for a quick run or a profile.
+  if (argc > 1 && std::string(argv[1]) == "--check-list") {
+    auto ours = NewOurs();
+    FillOurs(ours.get(), rules, kItems, true);
+    int twoLines = ours->ItemHeightAt(0);
+    for (int i = 0; i < kItems && twoLines == ours->ItemHeightAt(0); ++i) twoLines = ours->ItemHeightAt(i);
+    ours.reset();
+    CompareCheckList(rules, &target, twoLines);
+    return 0;
   }
 
   // Builds and first paints, each list built afresh per round.
