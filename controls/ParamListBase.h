@@ -434,6 +434,8 @@ class TParamListBase : public TCustomListBox, protected TParamCycleHost {
   int HostLineSpacing() override { return m_lineSpacing; }
   /// Gives the edit cycle ClickEveryClass.
   bool HostClickEveryClass() override { return ClickEveryClass(); }
+  /// True: a clicked toggle has flipped by the time its click event comes, with no edit start.
+  bool HostClickFollowsToggle() override { return true; }
   /// Whether OnParamClick is set.
   bool HostHasParamClick() override { return static_cast<bool>(OnParamClick); }
   /// Raises OnParamClick with the stored value; a changed value raises OnParamChanged and is written at once.

@@ -256,15 +256,14 @@ TEST_F(ParamList, ToggleMenuValueAndClickEvent) {
   EXPECT_EQ(events, (std::vector<std::string>{"start 1 m=blue", "select 1 m=red", "changed 1 m blue->red"}));
 
   // The click event comes for parameters of every class, with the value as
-  // stored: a toggle has flipped by then.
+  // stored: a toggle has flipped by then, and no edit starts for it.
   events.clear();
   list->OnParamClick = [&](TObject*, int i, const std::string& h, std::string& v) {
     events.push_back("click " + std::to_string(i) + " " + h + "=" + v);
     v = "off";
   };
   QTest::mouseClick(Port(), Qt::LeftButton, {}, Center(0, "t"));
-  EXPECT_EQ(events, (std::vector<std::string>{"done 0 t=on", "select 0 t=on", "changed 0 t off->on", "start 0 t=off",
-                                              "click 0 t=on", "changed 0 t on->off"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"done 0 t=on", "select 0 t=on", "changed 0 t off->on", "click 0 t=on", "changed 0 t on->off"}));
   EXPECT_EQ(list->GetItemParam(0, "t"), "off") << "the handler's value is written";
 }
 
