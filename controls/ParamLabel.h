@@ -32,7 +32,7 @@ using TParamLabelHintEvent =
     std::function<void(TObject* Sender, const std::string& href, std::string& hintvalue, bool& showhint)>;
 /// An edit of parameter href starts or ends; the handler may change value.
 using TParamLabelEditEvent = std::function<void(TObject* Sender, const std::string& href, std::string& value)>;
-/// A CUSTOM parameter is to be edited by the application over EditRect (control coordinates).
+/// A CUSTOM parameter is to be edited by the application over EditRect (screen coordinates).
 using TParamCustomEditEvent = std::function<void(TObject* Sender, const std::string& href, const std::string& value,
                                                  const std::string& props, TRect EditRect)>;
 /// An embedded control was clicked at (X, Y): its id, type and value before the click.

@@ -213,7 +213,7 @@ class TParamListBase : public TCustomListBox, protected TParamCycleHost {
   TParamListBoxPopupEvent OnParamPopup;
   /// Before a LIST parameter shows its entries: values may be changed, DoPopup cleared to show none.
   TParamListBoxPopupEvent OnParamList;
-  /// Every commit and MENU choice, with the new value entity-encoded.
+  /// Every commit, with the new value entity-encoded, and every MENU choice, as chosen.
   TParamListBoxSelectEvent OnParamSelect;
   /// A commit that changes the value, before it is written; the handler may change newvalue.
   TParamListBoxChangedEvent OnParamChanged;

@@ -95,6 +95,10 @@ QString TParamTreeview::nodes() const {
     caption.replace(0, tabs, QString(tabs, u' '));
     text += caption;
   }
+  // An empty top-level node last would read back as the text's final line
+  // break (which is ignored): a further line break keeps it.
+  if (all->Count() > 0 && text.endsWith(u'\n')) text += u'\n';
+  if (all->Count() == 1 && text.isEmpty()) text = QStringLiteral("\n");
   return text;
 }
 

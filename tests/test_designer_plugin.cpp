@@ -262,7 +262,10 @@ TEST(DesignerPlugin, TreeNodesTextGivesLevelsByLeadingTabs) {
       {"a\r\n\tb\r\n", {{0, "a"}, {1, "b"}}, "a\n\tb"},
       {"a\n\nb", {{0, "a"}, {0, ""}, {0, "b"}}, "a\n\nb"},
       {"", {}, ""},
-      {"\n", {{0, ""}}, ""},
+      // An empty node last survives the round trip; a text's final line break makes no node.
+      {"\n", {{0, ""}}, "\n"},
+      {"a\n\n", {{0, "a"}, {0, ""}}, "a\n\n"},
+      {"a\n", {{0, "a"}}, "a"},
       {"x\n\t  spaced <B>y</B>", {{0, "x"}, {1, "  spaced <B>y</B>"}}, "x\n\t  spaced <B>y</B>"},
   };
   TParamTreeview tree(static_cast<QWidget*>(nullptr));

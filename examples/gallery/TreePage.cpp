@@ -81,12 +81,15 @@ QWidget* MakeTreePage(TImageList* images, const GalleryLog& Log) {
     Log(name(node) + " widget      " + id + " " + type + " was " + v);
   };
   tree->OnParamQuery = [Log, name](TObject* sender, TTreeNode* node, const std::string& h, std::string& v) {
+    auto* self = static_cast<TParamTreeview*>(sender);
+    const QPointer<QWidget> alive(self);
+    const std::string who = name(node);  // the node may be gone once the dialog closes
     bool ok = false;
-    const QString text = QInputDialog::getText(static_cast<TParamTreeview*>(sender), "Value",
-                                               "Enter " + QString::fromStdString(h) + ":", QLineEdit::Normal,
-                                               QString::fromStdString(v), &ok);
+    const QString text = QInputDialog::getText(self, "Value", "Enter " + QString::fromStdString(h) + ":",
+                                               QLineEdit::Normal, QString::fromStdString(v), &ok);
+    if (!alive) return;
     if (ok) v = text.toStdString();
-    Log(name(node) + " query       " + h + (ok ? " answered" : " cancelled"));
+    Log(who + " query       " + h + (ok ? " answered" : " cancelled"));
   };
   // A colour dialog of our own, written back into the node being edited.
   tree->OnParamCustomEdit = [Log, name](TObject* sender, TTreeNode*, const std::string& h, const std::string& v,
