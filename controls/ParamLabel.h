@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "controls/ParamQtLook.h"
 #include "editors/ParamEditCycle.h"
 #include "markup/ParHTML.h"
 #include "pictures/PictureContainer.h"
@@ -50,7 +51,9 @@ enum TBorderStyle { bsNone, bsSingle };
 /// A static text showing markup whose parameters the user edits in place:
 /// a click, or F2, Return or space on the focused parameter, opens the editor
 /// of its class and the new value is written back into the markup.
-class TParamLabel : public TStaticText, private TParamCycleHost {
+class TParamLabel : public TStaticText,
+                    public TParamLookProperties<TParamLabel>,
+                    private TParamCycleHost {
   Q_OBJECT
   // The markup and look as Qt properties, for Qt Designer and .ui forms.
   /// htmlText: the HTMLText lines joined with line breaks.
@@ -96,38 +99,6 @@ class TParamLabel : public TStaticText, private TParamCycleHost {
   QString htmlText() const;
   /// Replaces HTMLText with text split at its line breaks.
   void setHtmlText(const QString& text);
-  /// ParamColor as a QColor (transparent for none).
-  QColor paramColor() const;
-  /// Sets ParamColor; an invalid or fully transparent colour means none.
-  void setParamColor(const QColor& c);
-  /// Whether the parameter under the mouse is highlighted (Hover).
-  bool hover() const { return Hover(); }
-  /// Turns the hover highlight on or off and repaints.
-  void setHover(bool v) { SetHover(v); }
-  /// HoverColor as a QColor (transparent for none).
-  QColor hoverColor() const;
-  /// Sets HoverColor; an invalid or fully transparent colour means none.
-  void setHoverColor(const QColor& c);
-  /// HoverFontColor as a QColor (transparent for none).
-  QColor hoverFontColor() const;
-  /// Sets HoverFontColor; an invalid or fully transparent colour means none.
-  void setHoverFontColor(const QColor& c);
-  /// ShadowColor as a QColor (transparent for none).
-  QColor shadowColor() const;
-  /// Sets ShadowColor; an invalid or fully transparent colour means none.
-  void setShadowColor(const QColor& c);
-  /// The shadow's offset in pixels (ShadowOffset).
-  int shadowOffset() const { return ShadowOffset(); }
-  /// Sets the shadow's offset and repaints.
-  void setShadowOffset(int v) { SetShadowOffset(v); }
-  /// Extra pixels between lines (LineSpacing).
-  int lineSpacing() const { return LineSpacing(); }
-  /// Sets the extra pixels between lines and repaints.
-  void setLineSpacing(int v) { SetLineSpacing(v); }
-  /// Whether a parameter's hint shows as its tooltip (ParamHint).
-  bool paramHint() const { return ParamHint(); }
-  /// Turns parameter tooltips on or off; on also turns ShowHint on.
-  void setParamHint(bool v) { SetParamHint(v); }
   /// Whether the label takes the size of its text (AutoSizing).
   bool autoSizing() const { return AutoSizing(); }
   /// Turns AutoSizing on or off.

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "controls/ParamQtLook.h"
 #include "editors/ParamEditCycle.h"
 #include "markup/ParHTML.h"
 #include "pictures/PictureContainer.h"
@@ -48,7 +49,10 @@ using TParamListControlHintEvent =
 
 /// The shared part of the markup list controls: one markup string per item,
 /// whose parameters the user edits in place; see TParamListBox and TParamCheckList.
-class TParamListBase : public TCustomListBox, protected TParamCycleHost {
+class TParamListBase : public TCustomListBox,
+                       public TParamLookProperties<TParamListBase>,
+                       public TParamSelectionProperties<TParamListBase>,
+                       protected TParamCycleHost {
   Q_OBJECT
   // The items and look as Qt properties, for Qt Designer and .ui forms.
   /// items: one markup string per item; writing it replaces every item.
@@ -86,50 +90,6 @@ class TParamListBase : public TCustomListBox, protected TParamCycleHost {
   QStringList items() const;
   /// Replaces every item with the given markup strings.
   void setItems(const QStringList& items);
-  /// ParamColor as a QColor (transparent for none).
-  QColor paramColor() const;
-  /// Sets ParamColor; an invalid or fully transparent colour means none.
-  void setParamColor(const QColor& c);
-  /// Whether the parameter under the mouse is highlighted (Hover).
-  bool hover() const { return Hover(); }
-  /// Turns the hover highlight on or off.
-  void setHover(bool v) { SetHover(v); }
-  /// HoverColor as a QColor (transparent for none).
-  QColor hoverColor() const;
-  /// Sets HoverColor; an invalid or fully transparent colour means none.
-  void setHoverColor(const QColor& c);
-  /// HoverFontColor as a QColor (transparent for none).
-  QColor hoverFontColor() const;
-  /// Sets HoverFontColor; an invalid or fully transparent colour means none.
-  void setHoverFontColor(const QColor& c);
-  /// Whether the selected item is drawn in the selection colours (ShowSelection).
-  bool showSelection() const { return ShowSelection(); }
-  /// Turns the selection colours on or off.
-  void setShowSelection(bool v) { SetShowSelection(v); }
-  /// SelectionColor as a QColor (transparent for none).
-  QColor selectionColor() const;
-  /// Sets SelectionColor; an invalid or fully transparent colour means none.
-  void setSelectionColor(const QColor& c);
-  /// SelectionFontColor as a QColor (transparent for none).
-  QColor selectionFontColor() const;
-  /// Sets SelectionFontColor; an invalid or fully transparent colour means none.
-  void setSelectionFontColor(const QColor& c);
-  /// ShadowColor as a QColor (transparent for none).
-  QColor shadowColor() const;
-  /// Sets ShadowColor; an invalid or fully transparent colour means none.
-  void setShadowColor(const QColor& c);
-  /// The shadow's offset in pixels (ShadowOffset).
-  int shadowOffset() const { return ShadowOffset(); }
-  /// Sets the shadow's offset and repaints.
-  void setShadowOffset(int v) { SetShadowOffset(v); }
-  /// Extra pixels between lines (LineSpacing).
-  int lineSpacing() const { return LineSpacing(); }
-  /// Sets the extra pixels between lines and repaints.
-  void setLineSpacing(int v) { SetLineSpacing(v); }
-  /// Whether a parameter's hint shows as its tooltip (ParamHint).
-  bool paramHint() const { return ParamHint(); }
-  /// Turns parameter tooltips on or off; on also turns ShowHint on.
-  void setParamHint(bool v) { SetParamHint(v); }
 
   // ---- published properties
   /// After Return commits an editor, the next parameter's editor opens, in the next item when needed (default false).

@@ -13,10 +13,6 @@
 
 namespace {
 
-// A fully transparent (or invalid) Qt colour stands for clNone, as ToQColor
-// gives clNone back.
-TColor ToTColor(const QColor& c) { return !c.isValid() || c.alpha() == 0 ? clNone : FromQColor(c); }
-
 std::string Utf8(const QString& s) { return s.toStdString(); }
 QString FromUtf8(const std::string& s) { return QString::fromStdString(s); }
 
@@ -35,14 +31,6 @@ QString TParamLabel::htmlText() const {
 }
 
 void TParamLabel::setHtmlText(const QString& text) { m_html.SetText(Utf8(text)); }
-QColor TParamLabel::paramColor() const { return ToQColor(ParamColor()); }
-void TParamLabel::setParamColor(const QColor& c) { SetParamColor(ToTColor(c)); }
-QColor TParamLabel::hoverColor() const { return ToQColor(HoverColor()); }
-void TParamLabel::setHoverColor(const QColor& c) { SetHoverColor(ToTColor(c)); }
-QColor TParamLabel::hoverFontColor() const { return ToQColor(HoverFontColor()); }
-void TParamLabel::setHoverFontColor(const QColor& c) { SetHoverFontColor(ToTColor(c)); }
-QColor TParamLabel::shadowColor() const { return ToQColor(ShadowColor()); }
-void TParamLabel::setShadowColor(const QColor& c) { SetShadowColor(ToTColor(c)); }
 
 // ---------------------------------------------------------------------------
 // TParamListBase
@@ -63,18 +51,6 @@ void TParamListBase::setItems(const QStringList& items) {
   strings->EndUpdate();
 }
 
-QColor TParamListBase::paramColor() const { return ToQColor(ParamColor()); }
-void TParamListBase::setParamColor(const QColor& c) { SetParamColor(ToTColor(c)); }
-QColor TParamListBase::hoverColor() const { return ToQColor(HoverColor()); }
-void TParamListBase::setHoverColor(const QColor& c) { SetHoverColor(ToTColor(c)); }
-QColor TParamListBase::hoverFontColor() const { return ToQColor(HoverFontColor()); }
-void TParamListBase::setHoverFontColor(const QColor& c) { SetHoverFontColor(ToTColor(c)); }
-QColor TParamListBase::selectionColor() const { return ToQColor(SelectionColor()); }
-void TParamListBase::setSelectionColor(const QColor& c) { SetSelectionColor(ToTColor(c)); }
-QColor TParamListBase::selectionFontColor() const { return ToQColor(SelectionFontColor()); }
-void TParamListBase::setSelectionFontColor(const QColor& c) { SetSelectionFontColor(ToTColor(c)); }
-QColor TParamListBase::shadowColor() const { return ToQColor(ShadowColor()); }
-void TParamListBase::setShadowColor(const QColor& c) { SetShadowColor(ToTColor(c)); }
 
 // ---------------------------------------------------------------------------
 // TParamTreeview
@@ -122,15 +98,3 @@ void TParamTreeview::setNodes(const QString& text) {
   all->EndUpdate();
 }
 
-QColor TParamTreeview::paramColor() const { return ToQColor(ParamColor()); }
-void TParamTreeview::setParamColor(const QColor& c) { SetParamColor(ToTColor(c)); }
-QColor TParamTreeview::hoverColor() const { return ToQColor(HoverColor()); }
-void TParamTreeview::setHoverColor(const QColor& c) { SetHoverColor(ToTColor(c)); }
-QColor TParamTreeview::hoverFontColor() const { return ToQColor(HoverFontColor()); }
-void TParamTreeview::setHoverFontColor(const QColor& c) { SetHoverFontColor(ToTColor(c)); }
-QColor TParamTreeview::selectionColor() const { return ToQColor(SelectionColor()); }
-void TParamTreeview::setSelectionColor(const QColor& c) { SetSelectionColor(ToTColor(c)); }
-QColor TParamTreeview::selectionFontColor() const { return ToQColor(SelectionFontColor()); }
-void TParamTreeview::setSelectionFontColor(const QColor& c) { SetSelectionFontColor(ToTColor(c)); }
-QColor TParamTreeview::shadowColor() const { return ToQColor(ShadowColor()); }
-void TParamTreeview::setShadowColor(const QColor& c) { SetShadowColor(ToTColor(c)); }

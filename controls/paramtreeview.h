@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "controls/ParamQtLook.h"
 #include "editors/ParamEditCycle.h"
 #include "markup/ParHTML.h"
 #include "pictures/PictureContainer.h"
@@ -52,7 +53,10 @@ using TParamTreeViewControlEvent =
 
 /// A tree view whose every node caption is markup, with parameters that
 /// react to hover, are stepped through with the arrow keys and edited in place.
-class TParamTreeview : public TCustomTreeView, protected TParamCycleHost {
+class TParamTreeview : public TCustomTreeView,
+                       public TParamLookProperties<TParamTreeview>,
+                       public TParamSelectionProperties<TParamTreeview>,
+                       protected TParamCycleHost {
   Q_OBJECT
   // The nodes and look as Qt properties, for Qt Designer and .ui forms.
   /// nodes: one line per node in depth-first order, each line starting with
@@ -103,50 +107,6 @@ class TParamTreeview : public TCustomTreeView, protected TParamCycleHost {
   /// one deeper than the line before; an empty last line (a final line break)
   /// adds no node, and a CR before a line break is dropped.
   void setNodes(const QString& text);
-  /// ParamColor as a QColor (transparent for none).
-  QColor paramColor() const;
-  /// Sets ParamColor; an invalid or fully transparent colour means none.
-  void setParamColor(const QColor& c);
-  /// Whether the parameter under the mouse is highlighted (Hover).
-  bool hover() const { return Hover(); }
-  /// Turns the hover highlight on or off and repaints.
-  void setHover(bool v) { SetHover(v); }
-  /// HoverColor as a QColor (transparent for none).
-  QColor hoverColor() const;
-  /// Sets HoverColor; an invalid or fully transparent colour means none.
-  void setHoverColor(const QColor& c);
-  /// HoverFontColor as a QColor (transparent for none).
-  QColor hoverFontColor() const;
-  /// Sets HoverFontColor; an invalid or fully transparent colour means none.
-  void setHoverFontColor(const QColor& c);
-  /// Whether the selected node is drawn in the selection colours (ShowSelection).
-  bool showSelection() const { return ShowSelection(); }
-  /// Turns the selection colours on or off and repaints.
-  void setShowSelection(bool v) { SetShowSelection(v); }
-  /// SelectionColor as a QColor (transparent for none).
-  QColor selectionColor() const;
-  /// Sets SelectionColor; an invalid or fully transparent colour means none.
-  void setSelectionColor(const QColor& c);
-  /// SelectionFontColor as a QColor (transparent for none).
-  QColor selectionFontColor() const;
-  /// Sets SelectionFontColor; an invalid or fully transparent colour means none.
-  void setSelectionFontColor(const QColor& c);
-  /// ShadowColor as a QColor (transparent for none).
-  QColor shadowColor() const;
-  /// Sets ShadowColor; an invalid or fully transparent colour means none.
-  void setShadowColor(const QColor& c);
-  /// The shadow's offset in pixels (ShadowOffset).
-  int shadowOffset() const { return ShadowOffset(); }
-  /// Sets the shadow's offset and repaints.
-  void setShadowOffset(int v) { SetShadowOffset(v); }
-  /// Extra pixels between lines (LineSpacing).
-  int lineSpacing() const { return LineSpacing(); }
-  /// Sets the extra pixels between lines and repaints.
-  void setLineSpacing(int v) { SetLineSpacing(v); }
-  /// Whether a parameter's hint shows as its tooltip (ParamHint).
-  bool paramHint() const { return ParamHint(); }
-  /// Turns parameter tooltips on or off; on also turns ShowHint on.
-  void setParamHint(bool v) { SetParamHint(v); }
   /// Whether the keyboard-focused parameter is framed (ShowFocusBorder).
   bool showFocusBorder() const { return ShowFocusBorder(); }
   /// Turns the focus frame on or off.
