@@ -178,6 +178,9 @@ std::string Normalise(std::string_view in) {
   size_t hashAt = decoded.find("<#");
   size_t gtAt = std::string::npos;
   if (hashAt != std::string::npos) gtAt = decoded.find('>', hashAt + 2);
+  if (hashAt == std::string::npos && decoded.find('\n') == std::string::npos &&
+      decoded.find('\r') == std::string::npos)
+    return decoded;
 
   std::string out;
   out.reserve(decoded.size() + 16);
@@ -340,6 +343,19 @@ bool Engine::Run(const std::string& markup) {
   if (!wordWrap) textFlags |= DT_END_ELLIPSIS;
 
   s = Normalise(markup);
+  // The runs a line draws are gathered by the canvas and drawn a stretch of
+  // one font and colour at a time; everything else drawn flushes them first.
+  struct TextBatch {
+    TCanvas* canvas;
+    explicit TextBatch(TCanvas* c) : canvas(c) {
+      if (canvas) canvas->BeginTextBatch();
+    }
+    ~TextBatch() {
+      if (canvas) canvas->EndTextBatch();
+    }
+    TextBatch(const TextBatch&) = delete;
+    TextBatch& operator=(const TextBatch&) = delete;
+  } batch(measureOnly || hitTestOnly ? nullptr : cv);
   size_t pos = 0, textEnd = s.size();
   PaintState measurePaint = SavePaint(), drawPaint = measurePaint;
   while (pos < textEnd) {

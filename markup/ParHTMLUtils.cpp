@@ -202,8 +202,21 @@ std::string InvHTMLPrep(const std::string& Text) {
   return out;
 }
 
+namespace {
+// Whether markup holds the tag (an upper-case "<XY>"), letter case ignored.
+bool HasTagCI(std::string_view markup, std::string_view upperTag) {
+  for (size_t lt = markup.find('<'); lt != std::string_view::npos; lt = markup.find('<', lt + 1))
+    if (markup::StartsWithCI(markup.substr(lt), upperTag)) return true;
+  return false;
+}
+}  // namespace
+
 std::string HTMLStrip(const std::string& Markup) {
-  const std::string m = ReplaceAll(ReplaceAll(Markup, "<BR>", "\r\n", true), "<HR>", "\r\n", true);
+  // Views strip every caption: markup without line breaks is not copied first.
+  const bool breaks = HasTagCI(Markup, "<BR>") || HasTagCI(Markup, "<HR>");
+  const std::string replaced =
+      breaks ? ReplaceAll(ReplaceAll(Markup, "<BR>", "\r\n", true), "<HR>", "\r\n", true) : std::string();
+  const std::string& m = breaks ? replaced : Markup;
   std::string out;
   out.reserve(m.size());
   size_t pos = 0;

@@ -1,10 +1,17 @@
 #include "platform/TreeView.h"
 
 #include <QAbstractItemModel>
+#include <QFontMetricsF>
 #include <QHeaderView>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QRawFont>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <cmath>
+#include <list>
+#include <string_view>
+#include <unordered_map>
 
 // The model is a thin index over the nodes: an index's internal pointer is its
 // node, a node knows its position among its siblings, so index(), parent()
@@ -439,9 +446,94 @@ const QString& TCustomTreeView::CaptionText(const TTreeNode* Node) const {
   return Node->m_caption;
 }
 
+namespace {
+
+// The width of a caption from the widths of its words (each with the blanks
+// after it), which captions share: the texts of a tree differ in a name or a
+// number. The sum is the caption's own width where nothing in the font acts
+// across a blank: no kerning (the view's fonts have none), letters of the
+// scripts taken here only, none of them drawn from another font. Anything
+// else is measured whole. Kept per font and resolution for the ones used last.
+class TWordWidths {
+ public:
+  // The caption's width in a view's font at its resolution, or -1 where it
+  // is to be measured whole.
+  static int Width(const QFont& font, int dpi, QStringView caption) {
+    if (font.kerning() || caption.isEmpty()) return -1;
+    static std::list<TWordWidths> fonts;
+    auto it = fonts.begin();
+    while (it != fonts.end() && !(it->m_dpi == dpi && it->m_font == font)) ++it;
+    if (it == fonts.end()) {
+      if (fonts.size() >= kFonts) fonts.pop_back();
+      fonts.emplace_front(font, dpi);
+    } else if (it != fonts.begin()) {
+      fonts.splice(fonts.begin(), fonts, it);
+    }
+    return fonts.front().Sum(caption);
+  }
+
+  TWordWidths(const QFont& font, int dpi) : m_font(font), m_dpi(dpi), m_metrics(font) {}
+
+ private:
+  static constexpr size_t kFonts = 4, kMaxWords = 8192;
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view>()(s); }
+  };
+
+  // Characters the font has and that do not join, combine or change width
+  // with their place: Latin, Greek and Cyrillic letters, digits and signs.
+  bool Plain(char16_t c) {
+    const bool script = (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c < 0x300 && c != 0xAD) ||
+                        (c >= 0x370 && c < 0x530 && !(c >= 0x483 && c <= 0x489));
+    if (!script) return false;
+    unsigned char& known = m_known[c];
+    if (known == 0) known = QRawFont::fromFont(m_font).supportsCharacter(QChar(c)) ? 1 : 2;
+    return known == 1;
+  }
+
+  int Sum(QStringView caption) {
+    const auto* text = reinterpret_cast<const char16_t*>(caption.utf16());
+    const size_t n = static_cast<size_t>(caption.size());
+    qreal width = 0;
+    for (size_t start = 0; start < n;) {
+      size_t end = start;
+      while (end < n && text[end] != u' ') {
+        if (!Plain(text[end])) return -1;
+        ++end;
+      }
+      while (end < n && text[end] == u' ') ++end;
+      width += Word(std::u16string_view(text + start, end - start));
+      start = end;
+    }
+    return qRound(width);
+  }
+
+  qreal Word(std::u16string_view word) {
+    auto it = m_words.find(word);
+    if (it != m_words.end()) return it->second;
+    if (m_words.size() >= kMaxWords) m_words.clear();
+    const qreal w = m_metrics.horizontalAdvance(
+        QString::fromUtf16(word.data(), static_cast<qsizetype>(word.size())));
+    m_words.emplace(std::u16string(word), w);
+    return w;
+  }
+
+  QFont m_font;
+  int m_dpi;
+  QFontMetricsF m_metrics;
+  unsigned char m_known[0x530] = {};  // 1: the font has the character, 2: it has not
+  std::unordered_map<std::u16string, qreal, Hash, std::equal_to<>> m_words;
+};
+
+}  // namespace
+
 int TCustomTreeView::CaptionWidth(const TTreeNode* Node) const {
   const QString& caption = CaptionText(Node);
-  if (Node->m_captionWidth < 0) Node->m_captionWidth = fontMetrics().horizontalAdvance(caption);
+  if (Node->m_captionWidth < 0) {
+    const int sum = TWordWidths::Width(font(), logicalDpiY(), caption);
+    Node->m_captionWidth = sum >= 0 ? sum : fontMetrics().horizontalAdvance(caption);
+  }
   return Node->m_captionWidth;
 }
 
@@ -494,40 +586,85 @@ void TCustomTreeView::drawBranches(QPainter* painter, const QRect& rect, const Q
   // The classic look: dotted connectors and boxed plus and minus buttons.
   TTreeNode* node = NodeOf(index);
   if (!node) return;
-  painter->save();
-  painter->fillRect(rect, palette().color(QPalette::Base));
   const int ind = indentation();
-  const int cy = rect.top() + rect.height() / 2;
-  // The column of a node of level L starts at (L + root) * indent from the row's left.
+  // The column of a node of level L starts at (L + root) * indent from the
+  // row's left; columns are counted here from the area's right edge: the
+  // node's own is 1, its parent's 2, and so on.
   const int root = rootIsDecorated() ? 1 : 0;
-  auto columnMid = [&](int level) { return rect.right() + 1 - (node->Level() - level + 1) * ind + ind / 2; };
+  const QColor base = palette().color(QPalette::Base), text = palette().color(QPalette::Text);
+  const bool connector = m_showLines && (node->Parent() || root);
+  const bool first = !node->Parent() && node->Index() == 0;
+  const bool next = node->GetNextSibling() != nullptr;
+  const bool button = m_showButtons && node->HasChildren() && (node->Parent() || root);
+  const bool expanded = node->Expanded();
+  std::vector<int> guides;  // columns of the ancestors whose lines pass this row
   if (m_showLines) {
-    QPen pen(QColor(128, 128, 128), 1, Qt::DotLine);
-    painter->setPen(pen);
-    if (node->Parent() || root) {
-      const int x = columnMid(node->Level());
-      painter->drawLine(x, cy, rect.right(), cy);
-      const bool first = !node->Parent() && node->Index() == 0;
-      painter->drawLine(x, first ? cy : rect.top(), x, node->GetNextSibling() ? rect.bottom() : cy);
-    }
-    for (const TTreeNode* a = node->Parent(); a; a = a->Parent()) {
-      if (!a->GetNextSibling() || (!a->Parent() && !root)) continue;
-      const int x = columnMid(a->Level());
-      painter->drawLine(x, rect.top(), x, rect.bottom());
-    }
+    int column = 2;
+    for (const TTreeNode* a = node->Parent(); a; a = a->Parent(), ++column)
+      if (a->GetNextSibling() && (a->Parent() || root)) guides.push_back(column);
   }
-  if (m_showButtons && node->HasChildren() && (node->Parent() || root)) {
-    const int x = columnMid(node->Level());
-    // A 9 x 9 grey frame around the base colour with the sign in text colour:
-    // plain fills (the same pixels as an outlined rectangle and 1 px lines).
-    const QRect box(x - 4, cy - 4, 9, 9);
-    painter->fillRect(box, QColor(128, 128, 128));
-    painter->fillRect(box.adjusted(1, 1, -1, -1), palette().color(QPalette::Base));
-    const QColor sign = palette().color(QPalette::Text);
-    painter->fillRect(QRect(box.left() + 2, cy, 4, 1), sign);
-    if (!node->Expanded()) painter->fillRect(QRect(x, box.top() + 2, 1, 4), sign);
+  auto paint = [&](QPainter* p, const QRect& r) {
+    p->fillRect(r, base);
+    const int cy = r.top() + r.height() / 2;
+    auto columnMid = [&](int column) { return r.right() + 1 - column * ind + ind / 2; };
+    if (m_showLines) {
+      p->setPen(QPen(QColor(128, 128, 128), 1, Qt::DotLine));
+      if (connector) {
+        const int x = columnMid(1);
+        p->drawLine(x, cy, r.right(), cy);
+        p->drawLine(x, first ? cy : r.top(), x, next ? r.bottom() : cy);
+      }
+      for (int column : guides) {
+        const int x = columnMid(column);
+        p->drawLine(x, r.top(), x, r.bottom());
+      }
+    }
+    if (button) {
+      const int x = columnMid(1);
+      // A 9 x 9 grey frame around the base colour with the sign in text colour:
+      // plain fills (the same pixels as an outlined rectangle and 1 px lines).
+      const QRect box(x - 4, cy - 4, 9, 9);
+      p->fillRect(box, QColor(128, 128, 128));
+      p->fillRect(box.adjusted(1, 1, -1, -1), base);
+      p->fillRect(QRect(box.left() + 2, cy, 4, 1), text);
+      if (!expanded) p->fillRect(QRect(x, box.top() + 2, 1, 4), text);
+    }
+  };
+  // Rows repeat a few looks: each is drawn once into an image and copied
+  // after, where the painter fills pixels and only moves whole ones (the
+  // copy then has the very pixels the drawing would have).
+  const QTransform& device = painter->deviceTransform();
+  const bool copyable = painter->paintEngine() && painter->paintEngine()->type() == QPaintEngine::Raster &&
+                        device.type() <= QTransform::TxTranslate && device.dx() == std::floor(device.dx()) &&
+                        device.dy() == std::floor(device.dy()) && painter->opacity() == 1.0 &&
+                        painter->compositionMode() == QPainter::CompositionMode_SourceOver &&
+                        !painter->testRenderHint(QPainter::Antialiasing) && base.alpha() == 255 &&
+                        text.alpha() == 255 && rect.width() > 0 && rect.height() > 0 && rect.width() <= 1024 &&
+                        rect.height() <= 256;
+  if (!copyable) {
+    painter->save();
+    paint(painter, rect);
+    painter->restore();
+    return;
   }
-  painter->restore();
+  std::string key;
+  const int head[] = {rect.width(), rect.height(), ind,
+                      (m_showLines ? 1 : 0) | (connector ? 2 : 0) | (first ? 4 : 0) | (next ? 8 : 0) |
+                          (button ? 16 : 0) | (expanded ? 32 : 0),
+                      static_cast<int>(base.rgba()), static_cast<int>(text.rgba())};
+  key.append(reinterpret_cast<const char*>(head), sizeof head);
+  key.append(reinterpret_cast<const char*>(guides.data()), guides.size() * sizeof(int));
+  static std::unordered_map<std::string, QImage> looks;
+  auto it = looks.find(key);
+  if (it == looks.end()) {
+    if (looks.size() >= 256) looks.clear();
+    QImage image(rect.size(), QImage::Format_RGB32);
+    QPainter p(&image);
+    paint(&p, QRect(QPoint(0, 0), rect.size()));
+    p.end();
+    it = looks.emplace(std::move(key), std::move(image)).first;
+  }
+  painter->drawImage(rect.topLeft(), it->second);
 }
 
 void TCustomTreeView::SetReadOnly(bool v) {

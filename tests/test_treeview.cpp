@@ -180,8 +180,14 @@ TEST_F(Tree, TextRectangleFollowsTheCaptionAndTheFont) {
     const char* text;
     int size;
   };
+  // Captions are measured from the widths of their words where that gives the
+  // same result: blanks doubled or at the ends, accents, other scripts, text
+  // the font lacks (measured whole) must all come out as a whole measure does.
   for (const Row& row : {Row{"short", 10}, Row{"a rather longer caption", 10}, Row{"a rather longer caption", 16},
-                         Row{"tiny", 8}}) {
+                         Row{"tiny", 8}, Row{"  blanks   doubled, at the ends  ", 11},
+                         Row{"Ünïcødé wörds: 12.5% «quoted» — dash", 10},
+                         Row{"Привет мир, Ελληνικά 123", 13}, Row{"漢字 and العربية mixed", 10},
+                         Row{"AV To Wa fi fl", 15}}) {
     SCOPED_TRACE(std::string(row.text) + " " + std::to_string(row.size));
     n->SetText(row.text);
     tree->Font()->SetSize(row.size);
