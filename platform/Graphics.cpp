@@ -5,12 +5,14 @@
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QPainter>
-#include <QPolygon>
+#include <QPointer>
 #include <QRawFont>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QTextLayout>
+#include <QThread>
+#include <QVarLengthArray>
 #include <qdrawutil.h>
 #include <algorithm>
 #include <cmath>
@@ -627,7 +629,12 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
     ApplyPen();
     p->setBrush(Qt::NoBrush);
     const int w = std::max(1, m_pen.Width());
-    if (w == 1) {
+    // A one-pixel pen stays one device pixel wide on a scaled painter; on
+    // whole device pixels its outline is four strips, as a wider pen's is.
+    const QTransform& m = p->deviceTransform();
+    const bool strips = m_pen.Style() == psSolid && m.type() <= QTransform::TxTranslate &&
+                        m.dx() == std::floor(m.dx()) && m.dy() == std::floor(m.dy());
+    if (w == 1 && !strips) {
       p->drawRect(QRect(left, top, right - left - 1, bottom - top - 1));
     } else {
       const QColor c = ToQColor(m_pen.Color());
@@ -679,24 +686,36 @@ void TCanvas::LineTo(int x, int y) {
 
 void TCanvas::DrawFocusRect(const TRect& r) {
   if (r.IsEmpty()) return;
+  // A dotted frame inverting what it covers: the pixels of the frame whose
+  // distance from the top left corner is even, so a second call erases it.
   QPainter* p = Painter();
-  QPolygon points;
-  for (int x = r.Left; x < r.Right; x += 2) {
-    points << QPoint(x, r.Top);
-    if (((x - r.Left) + (r.Height() - 1)) % 2 == 0) points << QPoint(x, r.Bottom - 1);
-  }
-  for (int x = r.Left + 1; x < r.Right; x += 2)
-    if (((x - r.Left) + (r.Height() - 1)) % 2 == 0) points << QPoint(x, r.Bottom - 1);
-  for (int y = r.Top + 2; y < r.Bottom - 1; y += 2) {
-    points << QPoint(r.Left, y);
-    if (((r.Width() - 1) + (y - r.Top)) % 2 == 0) points << QPoint(r.Right - 1, y);
-  }
-  for (int y = r.Top + 1; y < r.Bottom - 1; y += 2)
-    if (((r.Width() - 1) + (y - r.Top)) % 2 == 0) points << QPoint(r.Right - 1, y);
+  const int l = r.Left, t = r.Top, right = r.Right - 1, bottom = r.Bottom - 1;
   p->save();
   p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-  p->setPen(QPen(Qt::white, 1));
-  p->drawPoints(points);
+  const QTransform& m = p->deviceTransform();
+  if (m.type() <= QTransform::TxTranslate && m.dx() == std::floor(m.dx()) && m.dy() == std::floor(m.dy())) {
+    // Whole device pixels: four strips of a checkered brush, the fast path.
+    const QBrush dotted(Qt::white, Qt::Dense4Pattern);
+    p->setBrushOrigin(l + 1, t);  // the pattern's first pixel is clear
+    p->fillRect(QRect(l, t, r.Width(), 1), dotted);
+    if (bottom > t) p->fillRect(QRect(l, bottom, r.Width(), 1), dotted);
+    if (bottom - t > 1) {
+      p->fillRect(QRect(l, t + 1, 1, bottom - t - 1), dotted);
+      if (right > l) p->fillRect(QRect(right, t + 1, 1, bottom - t - 1), dotted);
+    }
+  } else {
+    // Scaled: each dot is a logical pixel, so the frame keeps its look.
+    QVarLengthArray<QRect, 512> dots;
+    for (int x = l; x <= right; x += 2) dots.append(QRect(x, t, 1, 1));
+    if (bottom > t)
+      for (int x = l + ((bottom - t) & 1); x <= right; x += 2) dots.append(QRect(x, bottom, 1, 1));
+    for (int y = t + 2; y < bottom; y += 2) dots.append(QRect(l, y, 1, 1));
+    if (right > l)
+      for (int y = t + 1 + ((right - l + 1) & 1); y < bottom; y += 2) dots.append(QRect(right, y, 1, 1));
+    p->setPen(Qt::NoPen);
+    p->setBrush(Qt::white);
+    p->drawRects(dots.data(), int(dots.size()));
+  }
   p->restore();
   m_painterFont = nullptr;
   m_textPenValid = false;
@@ -911,6 +930,70 @@ QSizeF PainterPixelRatio(const QPainter* painter) {
   return QSizeF(x > 0 ? x : 1, y > 0 ? y : 1);
 }
 
+namespace {
+void DrawStyledOption(QPainter& painter, QStyle* style, TStyledPart part, const QStyleOptionButton& opt) {
+  QPainter* p = &painter;
+  const QRect& r = opt.rect;
+  switch (part) {
+    case TStyledPart::CheckBox: style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &opt, p); break;
+    case TStyledPart::RadioButton: style->drawPrimitive(QStyle::PE_IndicatorRadioButton, &opt, p); break;
+    case TStyledPart::PushButton: style->drawControl(QStyle::CE_PushButtonBevel, &opt, p); break;
+    case TStyledPart::ComboButton: {
+      style->drawPrimitive(QStyle::PE_PanelButtonCommand, &opt, p);
+      QStyleOption arrow;
+      arrow.rect = r.adjusted(3, 3, -3, -3);
+      arrow.state = opt.state;
+      arrow.palette = opt.palette;
+      style->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, p);
+      break;
+    }
+  }
+}
+
+// The looks of styled parts, drawn once for each style, part, state, size,
+// resolution and palette. A look whose style has gone is drawn again.
+struct StyledPartKey {
+  const QStyle* style;
+  int part;
+  uint state;
+  int width, height;
+  qreal ratio;
+  qint64 palette;
+  bool operator==(const StyledPartKey&) const = default;
+};
+struct StyledPartKeyHash {
+  size_t operator()(const StyledPartKey& k) const {
+    return qHashMulti(0, quintptr(k.style), k.part, k.state, k.width, k.height, k.ratio, k.palette);
+  }
+};
+struct StyledPartLookEntry {
+  QPointer<QStyle> style;
+  QImage look;
+};
+
+const QImage& StyledPartLook(QStyle* style, TStyledPart part, const QStyleOptionButton& opt, qreal ratio) {
+  static std::unordered_map<StyledPartKey, StyledPartLookEntry, StyledPartKeyHash> looks;
+  const StyledPartKey key{style, int(part), uint(opt.state), opt.rect.width(), opt.rect.height(), ratio,
+                          opt.palette.cacheKey()};
+  auto it = looks.find(key);
+  if (it != looks.end() && it->second.style) return it->second.look;
+  if (looks.size() >= 256) looks.clear();  // palettes and sizes come and go; the parts in use come back
+  QImage look(qRound(opt.rect.width() * ratio), qRound(opt.rect.height() * ratio),
+               QImage::Format_ARGB32_Premultiplied);
+  look.setDevicePixelRatio(ratio);
+  look.fill(Qt::transparent);
+  QPainter painter(&look);
+  QStyleOptionButton local = opt;
+  local.rect = QRect(QPoint(0, 0), opt.rect.size());
+  DrawStyledOption(painter, style, part, local);
+  painter.end();
+  StyledPartLookEntry& entry = looks[key];
+  entry.style = style;
+  entry.look = look;
+  return entry.look;
+}
+}  // namespace
+
 void DrawStyledPart(HDC dc, QStyle* style, const TRect& rect, TStyledPart part, const TStyledState& state) {
   if (!dc || rect.IsEmpty()) return;
   QPainter* p = dc->Painter();
@@ -933,22 +1016,24 @@ void DrawStyledPart(HDC dc, QStyle* style, const TRect& rect, TStyledPart part, 
   opt.state |= state.check == 1 ? QStyle::State_On : state.check == 2 ? QStyle::State_NoChange : QStyle::State_Off;
   opt.state |= state.pressed ? QStyle::State_Sunken : QStyle::State_Raised;
   if (state.hot) opt.state |= QStyle::State_MouseOver;
-  switch (part) {
-    case TStyledPart::CheckBox: style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &opt, p); break;
-    case TStyledPart::RadioButton: style->drawPrimitive(QStyle::PE_IndicatorRadioButton, &opt, p); break;
-    case TStyledPart::PushButton: style->drawControl(QStyle::CE_PushButtonBevel, &opt, p); break;
-    case TStyledPart::ComboButton: {
-      style->drawPrimitive(QStyle::PE_PanelButtonCommand, &opt, p);
-      QStyleOption arrow;
-      arrow.rect = r.adjusted(3, 3, -3, -3);
-      arrow.state = opt.state;
-      arrow.palette = opt.palette;
-      style->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, p);
-      break;
-    }
+  // Styles draw their parts from gradients and paths, which costs more than a
+  // copy: each look is drawn once and copied where it lands on whole device
+  // pixels.
+  const QTransform& dt = p->deviceTransform();
+  const qreal ratio = dt.m11();
+  const QPointF at = dt.map(QPointF(r.topLeft()));
+  const bool whole = dt.type() <= QTransform::TxScale && ratio > 0 && dt.m22() == ratio &&
+                     at == at.toPoint() && r.width() * ratio == std::floor(r.width() * ratio) &&
+                     r.height() * ratio == std::floor(r.height() * ratio);
+  if (whole && QThread::currentThread() == qApp->thread()) {
+    p->drawImage(r.topLeft(), StyledPartLook(style, part, opt, ratio));
+    p->restore();
+    return;
   }
+  DrawStyledOption(*p, style, part, opt);
   p->restore();
 }
+
 
 bool DrawFrameControl(HDC dc, const TRect& rect, unsigned type, unsigned state) {
   if (!dc || rect.IsEmpty()) return false;

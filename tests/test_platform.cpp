@@ -1,5 +1,8 @@
 #include <QApplication>
+#include <QPainter>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
@@ -214,6 +217,52 @@ TEST(Canvas, LineToLeavesTheEndPointAndFocusRectInverts) {
   EXPECT_EQ(s.Image(), before) << "a second focus frame erases the first";
 }
 
+// The focus frame inverts exactly the frame's pixels at an even distance from
+// its top left corner, on a plain, a shifted and a scaled painter (where each
+// dot covers the device pixels of its logical pixel), and a second frame
+// erases the first.
+TEST(Canvas, FocusRectDotsEveryOtherFramePixel) {
+  struct Case { TRect rect; QPoint shift; int scale; };
+  const Case cases[] = {
+      {TRect(3, 2, 33, 17), {0, 0}, 1},  {TRect(4, 5, 11, 13), {0, 0}, 1}, {TRect(4, 5, 12, 14), {3, 1}, 1},
+      {TRect(2, 2, 3, 3), {0, 0}, 1},    {TRect(2, 2, 3, 11), {0, 0}, 1},  {TRect(2, 2, 11, 3), {5, 0}, 1},
+      {TRect(1, 1, 3, 3), {0, 0}, 1},    {TRect(5, 6, 9, 11), {0, 0}, 2},  {TRect(4, 5, 11, 13), {2, 3}, 2},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.rect.Left << "," << k.rect.Top << " " << k.rect.Width() << "x"
+                                    << k.rect.Height() << " shift " << k.shift.x() << " scale " << k.scale);
+    QImage image(40 * k.scale + 10, 20 * k.scale + 10, QImage::Format_RGB32);
+    image.fill(QColor(0x20, 0x40, 0x80));
+    const QImage before = image.copy();
+    {
+      QPainter painter(&image);
+      painter.translate(k.shift);
+      painter.scale(k.scale, k.scale);
+      TCanvas canvas(&painter);
+      canvas.DrawFocusRect(k.rect);
+    }
+    const TRect& r = k.rect;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const int lx = (x - k.shift.x()) / k.scale, ly = (y - k.shift.y()) / k.scale;
+        const bool inShift = x >= k.shift.x() && y >= k.shift.y();
+        const bool onFrame = inShift && lx >= r.Left && lx < r.Right && ly >= r.Top && ly < r.Bottom &&
+                             (lx == r.Left || lx == r.Right - 1 || ly == r.Top || ly == r.Bottom - 1);
+        const bool dot = onFrame && (lx - r.Left + ly - r.Top) % 2 == 0;
+        const QRgb want = dot ? (before.pixel(x, y) ^ 0x00FFFFFFu) : before.pixel(x, y);
+        ASSERT_EQ(image.pixel(x, y), want) << "at device pixel " << x << "," << y;
+      }
+    {
+      QPainter painter(&image);
+      painter.translate(k.shift);
+      painter.scale(k.scale, k.scale);
+      TCanvas canvas(&painter);
+      canvas.DrawFocusRect(k.rect);
+    }
+    EXPECT_EQ(image, before) << "a second focus frame erases the first";
+  }
+}
+
 TEST(Canvas, FrameControlsAreDrawnWithTheStyle) {
   Surface s(120, 30);
   TCanvas* c = s.Canvas();
@@ -228,6 +277,79 @@ TEST(Canvas, FrameControlsAreDrawnWithTheStyle) {
   EXPECT_NE(img.copy(2, 2, 13, 13), img.copy(20, 2, 13, 13));
   for (TRect r : {TRect(2, 2, 15, 15), TRect(40, 2, 52, 14), TRect(60, 2, 100, 26), TRect(102, 2, 118, 20)})
     EXPECT_GT(Count(img, IsNotWhite, r), 10);
+}
+
+// Styled parts are drawn once and copied afterwards: every copy must look as
+// the style draws the part there and then, on whole and on scaled device
+// pixels, and follow a change of the application's palette.
+TEST(Canvas, StyledPartsLookAsTheStyleDrawsThem) {
+  QStyle* style = QApplication::style();
+  auto direct = [&](QImage& image, const QTransform& m, const QRect& r, TStyledPart part, const TStyledState& st) {
+    QPainter p(&image);
+    p.setTransform(m);
+    QStyleOptionButton opt;
+    opt.rect = r;
+    opt.palette = QApplication::palette();
+    opt.state = (st.enabled ? QStyle::State_Enabled : QStyle::State_None) |
+                (st.check == 1 ? QStyle::State_On : st.check == 2 ? QStyle::State_NoChange : QStyle::State_Off) |
+                (st.pressed ? QStyle::State_Sunken : QStyle::State_Raised);
+    if (part == TStyledPart::CheckBox) style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &opt, &p);
+    else if (part == TStyledPart::RadioButton) style->drawPrimitive(QStyle::PE_IndicatorRadioButton, &opt, &p);
+    else style->drawControl(QStyle::CE_PushButtonBevel, &opt, &p);
+  };
+  auto near = [](const QImage& a, const QImage& b) {
+    for (int y = 0; y < a.height(); ++y)
+      for (int x = 0; x < a.width(); ++x) {
+        const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+        if (std::abs(qRed(p) - qRed(q)) > 2 || std::abs(qGreen(p) - qGreen(q)) > 2 || std::abs(qBlue(p) - qBlue(q)) > 2)
+          return false;
+      }
+    return true;
+  };
+  struct Case { TStyledPart part; TStyledState state; QTransform m; };
+  const TStyledState off, on{true, false, false, 1}, mixed{true, false, false, 2}, greyed{false, false, false, 1},
+      down{true, false, true, 0};
+  const QTransform plain, shifted = QTransform::fromTranslate(3, 2), twice = QTransform::fromScale(2, 2),
+                          half = QTransform::fromTranslate(0.5, 0);
+  const Case cases[] = {
+      {TStyledPart::CheckBox, off, plain},       {TStyledPart::CheckBox, on, shifted},
+      {TStyledPart::CheckBox, mixed, plain},     {TStyledPart::CheckBox, greyed, twice},
+      {TStyledPart::RadioButton, on, twice},     {TStyledPart::PushButton, down, plain},
+      {TStyledPart::CheckBox, on, half},
+  };
+  const QPalette saved = QApplication::palette();
+  for (int round = 0; round < 2; ++round) {
+    if (round == 1) {  // a dark palette: the copies made under the light one no longer fit
+      QPalette dark = saved;
+      dark.setColor(QPalette::Base, QColor(30, 30, 30));
+      dark.setColor(QPalette::Button, QColor(50, 50, 50));
+      dark.setColor(QPalette::Window, QColor(40, 40, 40));
+      dark.setColor(QPalette::Text, Qt::white);
+      QApplication::setPalette(dark);
+    }
+    for (const Case& k : cases) {
+      SCOPED_TRACE(testing::Message() << "part " << int(k.part) << " check " << k.state.check << " enabled "
+                                      << k.state.enabled << " scale " << k.m.m11() << " dx " << k.m.dx()
+                                      << " round " << round);
+      const QRect r(4, 3, k.part == TStyledPart::PushButton ? 40 : 13, k.part == TStyledPart::PushButton ? 20 : 13);
+      QImage want(120, 60, QImage::Format_RGB32), got;
+      want.fill(Qt::white);
+      got = want.copy();
+      direct(want, k.m, r, k.part, k.state);
+      for (int twiceDrawn = 0; twiceDrawn < 2; ++twiceDrawn) {  // the second draw is a copy
+        QImage image = got.copy();
+        {
+          QPainter p(&image);
+          p.setTransform(k.m);
+          TCanvas canvas(&p);
+          DrawStyledPart(canvas.Handle(), style, TRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1), k.part,
+                         k.state);
+        }
+        EXPECT_TRUE(near(image, want)) << (twiceDrawn ? "copied" : "first drawn");
+      }
+    }
+  }
+  QApplication::setPalette(saved);
 }
 
 TEST(Bitmap, SavesAndLoadsPng) {
