@@ -323,6 +323,8 @@ class TParamListBase : public TCustomListBox,
   void DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) override;
   /// Paints only real items, with the list's font and colour, through DrawItem.
   void CNDrawItem(int Index, const TRect& Rect, TOwnerDrawState State) override;
+  /// Every item fills its own rectangle (in its colour or the selection's).
+  bool RowsFillTheirRectangles() const override { return true; }
   /// An open edit of a deleted item writes nowhere; later items move up.
   void ItemDeleting(int Index) override;
   /// Clearing the items ends where an open edit writes.

@@ -518,9 +518,13 @@ void TCustomListBox::paintEvent(QPaintEvent* e) {
   canvas.Font()->Assign(*Font());
   canvas.Brush()->SetColor(Color());
   const QRect area = e->rect();
-  if (!EraseBackground(&canvas) && Color() != clNone)
-    canvas.FillRect(TRect(area.left(), area.top(), area.right() + 1, area.bottom() + 1));
   const int n = RecCount();
+  // Rows that fill themselves leave only the space below them to the background.
+  int rowsBottom = 0;
+  if (n > 0 && m_columns == 0 && RowsFillTheirRectangles())
+    for (int i = std::min(m_top, n - 1); i < n && rowsBottom <= area.bottom(); ++i) rowsBottom += HeightOf(i);
+  const TRect background(area.left(), std::max(area.top(), rowsBottom), area.right() + 1, area.bottom() + 1);
+  if (!background.IsEmpty() && !EraseBackground(&canvas) && Color() != clNone) canvas.FillRect(background);
   if (n == 0) {
     if (hasFocus()) CNDrawItem(-1, TRect(0, 0, ClientWidth(), RowHeight()), odFocused);
   } else if (m_columns > 0) {

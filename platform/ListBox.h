@@ -179,6 +179,10 @@ class TCustomListBox : public TControlT<QAbstractScrollArea> {
   /// sets the canvas font and brush (the highlight colours when selected),
   /// calls DrawItem and draws the focus rectangle when focused.
   virtual void CNDrawItem(int Index, const TRect& Rect, TOwnerDrawState State);
+  /// True when DrawItem fills each row's whole rectangle, so that a paint fills
+  /// the background only beyond the rows: the default DrawItem does, an
+  /// OnDrawItem handler may not.
+  virtual bool RowsFillTheirRectangles() const { return !OnDrawItem || m_style == lbStandard; }
   /// Window re-creation: DestroyWnd runs while the item data slots still hold
   /// the old window's data (a subclass saves what it needs, then calls the
   /// base); CreateWnd rebuilds the view from Items (a subclass restores after

@@ -732,6 +732,21 @@ TEST_F(CustomListBox, StandardStyleDrawsTheStringsInTheHighlightWhenSelected) {
       << "the background below the items is filled in Color";
 }
 
+TEST_F(CustomListBox, RowsOfAHandlerThatDrawsNothingShowTheListColour) {
+  list->SetStyle(lbOwnerDrawFixed);
+  list->SetColor(clRed);
+  int handled = 0;
+  list->OnDrawItem = [&](TObject*, int, TRect, TOwnerDrawState) { ++handled; };
+  Fill({"a", "b", "c"});
+  QImage img(list->viewport()->size(), QImage::Format_RGB32);
+  img.fill(Qt::blue);
+  handled = 0;
+  list->viewport()->render(&img);
+  EXPECT_EQ(handled, 3);
+  EXPECT_EQ(Count(img, Near(0, 0, 255, 8)), 0) << "every pixel behind the rows and below them is filled";
+  EXPECT_EQ(Count(img, Near(255, 0, 0, 8)), img.width() * img.height());
+}
+
 TEST_F(CustomListBox, OwnerDrawFixedRowsIgnoreMeasuring) {
   list->SetStyle(lbOwnerDrawFixed);
   list->SetItemHeight(21);
