@@ -62,6 +62,12 @@ std::string ManySizes(int sizes, bool paragraphs) {
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  // QTextDocument does not know our colour names ("clRed") and says so on every
+  // parse; the peer simply draws those runs in the default colour.
+  static const QtMessageHandler previous = qInstallMessageHandler(nullptr);
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (!message.contains(QLatin1String("Unknown color name"))) previous(type, context, message);
+  });
   const char* path = argc > 1 ? argv[1] : PARAM_REFERENCE_MARKUP;
   const std::string markup = bench::LoadMarkup(path);
   if (markup.empty()) {
