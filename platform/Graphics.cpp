@@ -1034,7 +1034,6 @@ void DrawStyledPart(HDC dc, QStyle* style, const TRect& rect, TStyledPart part, 
   p->restore();
 }
 
-
 bool DrawFrameControl(HDC dc, const TRect& rect, unsigned type, unsigned state) {
   if (!dc || rect.IsEmpty()) return false;
   // Frame controls have the classic look; the visual-style library draws the themed one.

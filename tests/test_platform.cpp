@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPalette>
+#include <QWidget>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <gtest/gtest.h>
@@ -261,6 +262,29 @@ TEST(Canvas, FocusRectDotsEveryOtherFramePixel) {
     }
     EXPECT_EQ(image, before) << "a second focus frame erases the first";
   }
+
+  // On a widget that sits inside its window, as a control paints it.
+  class Framed : public QWidget {
+   public:
+    using QWidget::QWidget;
+    void paintEvent(QPaintEvent*) override {
+      QPainter painter(this);
+      painter.fillRect(rect(), QColor(0x20, 0x40, 0x80));
+      TCanvas canvas(&painter);
+      canvas.DrawFocusRect(TRect(2, 3, 21, 14));
+    }
+  };
+  QWidget window;
+  window.resize(60, 40);
+  Framed framed(&window);
+  framed.setGeometry(7, 5, 30, 20);
+  const QImage shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(7, 5, 30, 20);
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) {
+      const bool onFrame = x >= 2 && x < 21 && y >= 3 && y < 14 && (x == 2 || x == 20 || y == 3 || y == 13);
+      const bool dot = onFrame && (x - 2 + y - 3) % 2 == 0;
+      ASSERT_EQ(shot.pixel(x, y), dot ? 0xFFDFBF7Fu : 0xFF204080u) << "at " << x << "," << y << " of the widget";
+    }
 }
 
 TEST(Canvas, FrameControlsAreDrawnWithTheStyle) {
