@@ -147,6 +147,11 @@ void TParamTreeview::ItemPostPaint(TTreeNode* Node, TCanvas* c, const TRect& Row
   }
   if (r.Height() > m.extentY) r.Top += (r.Height() - m.extentY) / 2;
   if (selected) {
+    // Right of the bar the row shows the tree's colour.
+    const TColor brush = c->Brush()->Color();
+    c->Brush()->SetColor(Color());
+    c->FillRect(TRect(ClientWidth() - 4, rc.Top, ClientWidth(), rc.Bottom));
+    c->Brush()->SetColor(brush);
     if (m_showSelection) {
       c->Brush()->SetColor(m_selectionColor);
       c->Pen()->SetColor(m_selectionColor);

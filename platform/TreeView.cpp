@@ -86,12 +86,9 @@ class TTreeDelegate : public QStyledItemDelegate {
     m_view->ItemPrePaint(node, state, text, back);
     // A caption drawn in its own background colour is not drawn at all.
     m_hideText = text != clNone && text == back;
-    if (m_hideText && m_view->WantsItemPostPaint() && m_view->PostPaintCoversItem()) {
-      // All the native item would show is overpainted: only its background.
-      painter->fillRect(option.rect, ToQColor(back));
-    } else {
+    // All the native item would show is overpainted when the post paint covers it.
+    if (!(m_hideText && m_view->WantsItemPostPaint() && m_view->PostPaintCoversItem()))
       PaintNative(painter, option, index, text, back);
-    }
     if (!m_view->WantsItemPostPaint()) return;
     TCanvas canvas(painter);
     const QRect r = option.rect;
@@ -423,6 +420,9 @@ TCustomTreeView::TCustomTreeView(TComponent* AOwner, QWidget* parent)
   setIndentation(19);
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setMouseTracking(true);
+  // The view fills its background itself (paintEvent), not all of it each time.
+  viewport()->setAutoFillBackground(false);
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   connect(this, &QTreeView::expanded, this, [this](const QModelIndex& i) { ExpandedByView(i, true); });
   connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& i) { ExpandedByView(i, false); });
   SetColor(clWindow);
@@ -809,6 +809,25 @@ void TCustomTreeView::changeEvent(QEvent* e) {
     const QColor base = ToQColor(Color());
     if (palette().color(QPalette::Base) != base) ColorChanged();
   }
+}
+
+void TCustomTreeView::paintEvent(QPaintEvent* e) {
+  // Rows whose post paint covers them need no background beneath: only the
+  // space below the last row does.
+  QRect area = e->rect();
+  if (WantsItemPostPaint() && PostPaintCoversItem()) area.setTop(std::max(area.top(), RowsBottom()));
+  if (area.isValid()) QPainter(viewport()).fillRect(area, viewport()->palette().brush(QPalette::Base));
+  TControlT<QTreeView>::paintEvent(e);
+}
+
+int TCustomTreeView::RowsBottom() const {
+  const QAbstractItemModel* m = m_model.get();
+  const int roots = m->rowCount();
+  if (roots == 0) return 0;
+  QModelIndex last = m->index(roots - 1, 0);
+  while (isExpanded(last) && m->rowCount(last) > 0) last = m->index(m->rowCount(last) - 1, 0, last);
+  const QRect r = visualRect(last);
+  return r.isValid() ? r.bottom() + 1 : 0;
 }
 
 void TCustomTreeView::FontChanged() {

@@ -332,9 +332,9 @@ class TCustomTreeView : public TControlT<QTreeView> {
   /// Paints over a row after the native item, on a canvas over the row's painter; Row spans the client width.
   virtual void ItemPostPaint(TTreeNode* /*Node*/, TCanvas* /*Canvas*/, const TRect& /*Row*/,
                              TCustomDrawState /*State*/) {}
-  /// True when ItemPostPaint paints over all of a row whose caption is hidden
-  /// (text colour = background colour): the native item is then only filled
-  /// with its background colour.
+  /// True when ItemPostPaint paints all of a row's item rectangle, from the
+  /// indentation edge to the right, where its caption is hidden (text colour =
+  /// background colour): the native item is then not painted at all.
   virtual bool PostPaintCoversItem() const { return false; }
 
   // ---- Qt
@@ -348,6 +348,8 @@ class TCustomTreeView : public TControlT<QTreeView> {
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   /// Notices font changes (captions are measured again) and palette changes (a system background colour follows).
   void changeEvent(QEvent* e) override;
+  /// Fills the background, below the rows alone where they paint all of themselves, then paints the rows.
+  void paintEvent(QPaintEvent* e) override;
   /// Applies the font and lays the rows out again.
   void FontChanged() override;
   /// Makes the colour the view's base (background) colour.
@@ -363,6 +365,8 @@ class TCustomTreeView : public TControlT<QTreeView> {
   const QString& CaptionText(const TTreeNode* Node) const;
   int CaptionWidth(const TTreeNode* Node) const;
   void ExpandedByView(const QModelIndex& index, bool expanded);
+  // Where the last row in the tree ends, in viewport coordinates (0 without rows).
+  int RowsBottom() const;
   void UpdateBegun();
   void UpdateEnded();
 

@@ -154,6 +154,35 @@ TEST_F(ParamTree, Defaults) {
   EXPECT_EQ(fresh.HoverAnchorIndex(), -1);
 }
 
+// Nothing of what lay under the view shows through: the rows, their branch
+// area and the space below the last row are painted in the tree's colours,
+// with and without a selected row and scrolled sideways.
+TEST_F(ParamTree, EveryPixelOfTheViewIsPainted) {
+  Build();
+  tree->SetColor(clYellow);
+  struct Case { bool select, focus; int scroll; };
+  for (const Case& k : {Case{false, true, 0}, Case{true, true, 0}, Case{true, false, 0}, Case{true, false, 15}}) {
+    SCOPED_TRACE(testing::Message() << "selected " << k.select << " focused " << k.focus << " scrolled " << k.scroll);
+    tree->SetSelected(k.select ? Node(1) : nullptr);
+    if (k.focus) tree->setFocus();
+    else tree->clearFocus();
+    tree->resize(90, 160);  // narrower than the captions, so it scrolls sideways
+    QCoreApplication::processEvents();
+    tree->horizontalScrollBar()->setValue(k.scroll);
+    const QRgb under = qRgb(3, 141, 59);  // a colour nothing in the view is drawn in, nor inverts to
+    QImage image(tree->viewport()->size(), QImage::Format_RGB32);
+    image.fill(under);
+    tree->viewport()->render(&image);
+    int showing = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) showing += image.pixel(x, y) == under;
+    EXPECT_EQ(showing, 0);
+    const TRect last = Node(4)->DisplayRect(false);
+    ASSERT_LT(last.Bottom, image.height()) << "room below the last row";
+    EXPECT_EQ(image.pixel(image.width() / 2, (last.Bottom + image.height()) / 2), qRgb(255, 255, 0));
+  }
+}
+
 TEST_F(ParamTree, TheViewSeesOnlyThePlainCaption) {
   TTreeNode* n = tree->Items()->Add(nullptr, "<b>Keep</b> <a href=\"d\" class=\"SPIN\">30</a> days");
   TTreeNode* longNode = tree->Items()->Add(nullptr, "<i>" + std::string(300, 'z') + "</i>");
