@@ -323,7 +323,7 @@ double FillCheckList(TParamCheckList* list, const std::vector<Rule>& rules) {
 // list's check box; the list box selects the item) with the paint it causes.
 void CompareCheckList(const std::vector<Rule>& rules, QImage* target, int twoLineHeight) {
   std::vector<double> boxAdd, chkAdd, boxFirst, chkFirst;
-  for (int r = 0; r < 3; ++r) {
+  for (int r = 0; r < 5; ++r) {
     {
       auto box = NewOurs();
       boxAdd.push_back(FillOurs(box.get(), rules, rules.size(), true).ms);
@@ -430,7 +430,7 @@ int main(int argc, char** argv) {
   }
 
   // Builds and first paints, each list built afresh per round.
-  constexpr int kRounds = 3;
+  constexpr int kRounds = 5;
   std::vector<double> oursAdd, oursPlainAdd, peerAdd, oursFirst, peerFirst;
   std::vector<double> oursHeap, peerHeap;
   for (int r = 0; r < kRounds; ++r) {
