@@ -1025,7 +1025,7 @@ void DrawStyledPart(HDC dc, QStyle* style, const TRect& rect, TStyledPart part, 
   const bool whole = dt.type() <= QTransform::TxScale && ratio > 0 && dt.m22() == ratio &&
                      at == at.toPoint() && r.width() * ratio == std::floor(r.width() * ratio) &&
                      r.height() * ratio == std::floor(r.height() * ratio);
-  if (whole && QThread::currentThread() == qApp->thread()) {
+  if (whole && qApp && QThread::currentThread() == qApp->thread()) {
     p->drawImage(r.topLeft(), StyledPartLook(style, part, opt, ratio));
     p->restore();
     return;
