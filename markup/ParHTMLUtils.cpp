@@ -202,18 +202,10 @@ std::string InvHTMLPrep(const std::string& Text) {
   return out;
 }
 
-namespace {
-// Whether markup holds the tag (an upper-case "<XY>"), letter case ignored.
-bool HasTagCI(std::string_view markup, std::string_view upperTag) {
-  for (size_t lt = markup.find('<'); lt != std::string_view::npos; lt = markup.find('<', lt + 1))
-    if (markup::StartsWithCI(markup.substr(lt), upperTag)) return true;
-  return false;
-}
-}  // namespace
-
 std::string HTMLStrip(const std::string& Markup) {
   // Views strip every caption: markup without line breaks is not copied first.
-  const bool breaks = HasTagCI(Markup, "<BR>") || HasTagCI(Markup, "<HR>");
+  const bool breaks =
+      FindCI(Markup, "<BR>") != std::string::npos || FindCI(Markup, "<HR>") != std::string::npos;
   const std::string replaced =
       breaks ? ReplaceAll(ReplaceAll(Markup, "<BR>", "\r\n", true), "<HR>", "\r\n", true) : std::string();
   const std::string& m = breaks ? replaced : Markup;

@@ -631,10 +631,7 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
     const int w = std::max(1, m_pen.Width());
     // A one-pixel pen stays one device pixel wide on a scaled painter; on
     // whole device pixels its outline is four strips, as a wider pen's is.
-    const QTransform& m = p->deviceTransform();
-    const bool strips = m_pen.Style() == psSolid && m.type() <= QTransform::TxTranslate &&
-                        m.dx() == std::floor(m.dx()) && m.dy() == std::floor(m.dy());
-    if (w == 1 && !strips) {
+    if (w == 1 && !(m_pen.Style() == psSolid && OnWholeDevicePixels(p))) {
       p->drawRect(QRect(left, top, right - left - 1, bottom - top - 1));
     } else {
       const QColor c = ToQColor(m_pen.Color());
@@ -692,8 +689,7 @@ void TCanvas::DrawFocusRect(const TRect& r) {
   const int l = r.Left, t = r.Top, right = r.Right - 1, bottom = r.Bottom - 1;
   p->save();
   p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-  const QTransform& m = p->deviceTransform();
-  if (m.type() <= QTransform::TxTranslate && m.dx() == std::floor(m.dx()) && m.dy() == std::floor(m.dy())) {
+  if (OnWholeDevicePixels(p)) {
     // Whole device pixels: four strips of a checkered brush, the fast path.
     const QBrush dotted(Qt::white, Qt::Dense4Pattern);
     p->setBrushOrigin(l + 1, t);  // the pattern's first pixel is clear
@@ -921,6 +917,11 @@ int GetDeviceCaps(HDC dc, int index) {
   return 0;
 }
 
+bool OnWholeDevicePixels(const QPainter* painter) {
+  const QTransform& m = painter->deviceTransform();
+  return m.type() <= QTransform::TxTranslate && m.dx() == std::floor(m.dx()) && m.dy() == std::floor(m.dy());
+}
+
 QSizeF PainterPixelRatio(const QPainter* painter) {
   if (!painter || !painter->isActive()) return QSizeF(1, 1);
   // The device transform holds the device's ratio also where a widget's
@@ -931,8 +932,7 @@ QSizeF PainterPixelRatio(const QPainter* painter) {
 }
 
 namespace {
-void DrawStyledOption(QPainter& painter, QStyle* style, TStyledPart part, const QStyleOptionButton& opt) {
-  QPainter* p = &painter;
+void DrawStyledOption(QPainter* p, QStyle* style, TStyledPart part, const QStyleOptionButton& opt) {
   const QRect& r = opt.rect;
   switch (part) {
     case TStyledPart::CheckBox: style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &opt, p); break;
@@ -985,11 +985,11 @@ const QImage& StyledPartLook(QStyle* style, TStyledPart part, const QStyleOption
   QPainter painter(&look);
   QStyleOptionButton local = opt;
   local.rect = QRect(QPoint(0, 0), opt.rect.size());
-  DrawStyledOption(painter, style, part, local);
+  DrawStyledOption(&painter, style, part, local);
   painter.end();
   StyledPartLookEntry& entry = looks[key];
   entry.style = style;
-  entry.look = look;
+  entry.look = std::move(look);
   return entry.look;
 }
 }  // namespace
@@ -1030,7 +1030,7 @@ void DrawStyledPart(HDC dc, QStyle* style, const TRect& rect, TStyledPart part, 
     p->restore();
     return;
   }
-  DrawStyledOption(*p, style, part, opt);
+  DrawStyledOption(p, style, part, opt);
   p->restore();
 }
 

@@ -426,6 +426,9 @@ int GetDeviceCaps(HDC dc, int index);
 /// the device's ratio, or that of the image a widget is rendered into, with
 /// any scaling the painter applies (1 for a plain 1x painter).
 QSizeF PainterPixelRatio(const QPainter* painter);
+/// True when the painter puts each logical pixel on one whole device pixel:
+/// no scale, no fractional shift (a copied image then lands pixel for pixel).
+bool OnWholeDevicePixels(const QPainter* painter);
 
 /// Types (DFC_) and states (DFCS_) of DrawFrameControl.
 enum : unsigned {

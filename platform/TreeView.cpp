@@ -8,7 +8,6 @@
 #include <QRawFont>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
-#include <cmath>
 #include <list>
 #include <string_view>
 #include <unordered_map>
@@ -633,10 +632,8 @@ void TCustomTreeView::drawBranches(QPainter* painter, const QRect& rect, const Q
   // Rows repeat a few looks: each is drawn once into an image and copied
   // after, where the painter fills pixels and only moves whole ones (the
   // copy then has the very pixels the drawing would have).
-  const QTransform& device = painter->deviceTransform();
   const bool copyable = painter->paintEngine() && painter->paintEngine()->type() == QPaintEngine::Raster &&
-                        device.type() <= QTransform::TxTranslate && device.dx() == std::floor(device.dx()) &&
-                        device.dy() == std::floor(device.dy()) && painter->opacity() == 1.0 &&
+                        OnWholeDevicePixels(painter) && painter->opacity() == 1.0 &&
                         painter->compositionMode() == QPainter::CompositionMode_SourceOver &&
                         !painter->testRenderHint(QPainter::Antialiasing) && base.alpha() == 255 &&
                         text.alpha() == 255 && rect.width() > 0 && rect.height() > 0 && rect.width() <= 1024 &&
