@@ -48,5 +48,27 @@ int main(int argc, char** argv) {
   std::printf("drawing floor (QStaticText)     %8.1f us\n", floors.Us());
   std::printf("ratio move/paint = %.2f  (goal <= 1)\n", moves.Us() / draws.Us());
   std::printf("ratio move/floor = %.2f\n", moves.Us() / floors.Us());
+
+  // Finding the last of many parameters (its index and its rectangle, as the
+  // keyboard and the editors do) against one paint of the same markup: both
+  // are one pass over it, so the ratio stays near 1 however many there are.
+  for (int n : {1000, 10000, 100000}) {
+    std::string many;
+    for (int i = 0; i < n; ++i)
+      many += "w <a href=\"p" + std::to_string(i) + "\" class=\"EDIT\">" + std::to_string(i) + "</a> ";
+    TParamLabel big;
+    big.SetHTML(many);
+    big.Font()->SetName("DejaVu Sans");
+    big.Font()->SetSize(10);
+    big.resize(600, 800);
+    const std::string last = "p" + std::to_string(n - 1);
+    bench::Timer lookups, paints;
+    for (int r = 0; r < 3; ++r) {
+      lookups.Run(1, [&] { (void)big.GetParamRect(last); });
+      paints.Run(1, [&] { big.render(&painter); });
+    }
+    std::printf("%6d parameters: last one's rect %9.1f us, paint %9.1f us, ratio %.2f\n", n, lookups.Us(),
+                paints.Us(), lookups.Us() / paints.Us());
+  }
   return 0;
 }

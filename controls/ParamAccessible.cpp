@@ -3,12 +3,15 @@
 #include <QAccessibleWidget>
 #include <QHash>
 #include <QPointer>
+#include <QTreeView>
 #include <memory>
 
 #include "controls/ParamLabel.h"
 #include "controls/ParamListBase.h"
 #include "controls/paramchklist.h"
 #include "controls/paramtreeview.h"
+#include "markup/ControlTag.h"
+#include "markup/MarkupText.h"
 #include "markup/ParHTML.h"
 
 QString MarkupReadingText(const std::string& markup) {
@@ -36,6 +39,7 @@ namespace {
 class LabelSource : public TParamAccessSource {
  public:
   explicit LabelSource(TParamLabel* label) : m_label(label) {}
+  std::string ItemMarkup(int) override { return m_label->GetDisplText(); }
   int ParamCount(int) override { return m_label->GetParamRefCount(); }
   std::string ParamHref(int, int n) override { return m_label->GetParamRefs(n); }
   bool ParamInfo(int, const std::string& href, std::string& value, std::string& cls, std::string& props,
@@ -71,11 +75,21 @@ class ListSource : public TParamAccessSource {
   bool ItemSelected(int item) override {
     return m_list->MultiSelect() ? m_list->Selected(item) : m_list->ItemIndex() == item;
   }
-  bool ItemChecked(int item, bool& checkable) override {
+  Qt::CheckState ItemCheckState(int item, bool& checkable) override {
     auto* checks = dynamic_cast<TParamCheckList*>(m_list);
     checkable = checks && !checks->GetComment(item);
-    return checkable && checks->GetState(item) == cbChecked;
+    if (!checkable) return Qt::Unchecked;
+    switch (checks->GetState(item)) {
+      case cbChecked: return Qt::Checked;
+      case cbGrayed: return Qt::PartiallyChecked;
+      default: return Qt::Unchecked;
+    }
   }
+  bool ItemEnabled(int item) override {
+    auto* checks = dynamic_cast<TParamCheckList*>(m_list);
+    return m_list->isEnabled() && (!checks || checks->GetItemEnabled(item));
+  }
+  std::string ItemMarkup(int item) override { return m_list->Items()->Strings(item); }
   int ParamCount(int item) override { return m_list->GetParamItemRefCount(item); }
   std::string ParamHref(int item, int n) override { return m_list->GetParamItemRefs(item, n); }
   bool ParamInfo(int item, const std::string& href, std::string& value, std::string& cls, std::string& props,
@@ -114,6 +128,26 @@ class TreeSource : public TParamAccessSource {
     return node ? node->AbsoluteIndex() : -1;
   }
   bool ItemSelected(int item) override { return Node(item)->Selected(); }
+  std::string ItemMarkup(int item) override { return Node(item)->Text(); }
+  int ItemParent(int item) override {
+    TTreeNode* parent = Node(item)->Parent();
+    return parent ? parent->AbsoluteIndex() : -1;
+  }
+  // Qt's own tree leaves out what a collapsed node hides.
+  int ChildItemCount(int parent) override {
+    if (parent < 0) return m_tree->Items()->RootCount();
+    TTreeNode* node = Node(parent);
+    return node->Expanded() ? node->Count() : 0;
+  }
+  int ChildItem(int parent, int i) override {
+    return (parent < 0 ? m_tree->Items()->Root(i) : Node(parent)->Item(i))->AbsoluteIndex();
+  }
+  int ItemRow(int item) override { return Node(item)->Index(); }
+  bool ItemExpanded(int item, bool& expandable) override {
+    TTreeNode* node = Node(item);
+    expandable = node->HasChildren();
+    return expandable && node->Expanded();
+  }
   int ParamCount(int item) override { return m_tree->GetParamNodeRefCount(Node(item)); }
   std::string ParamHref(int item, int n) override { return m_tree->GetParamItemRefs(item, n); }
   bool ParamInfo(int item, const std::string& href, std::string& value, std::string& cls, std::string& props,
@@ -158,14 +192,79 @@ std::unique_ptr<TParamAccessSource> SourceFor(QObject* object) {
   return nullptr;
 }
 
+// ------------------------------------------------------- reading the markup
+
+// Where the anchor of href opens in markup (its '<'), npos when it has none.
+size_t AnchorPos(const std::string& markup, const std::string& href) {
+  const size_t at = markup::FindCI(markup, "HREF=\"" + UpperCase(href) + "\"");
+  if (at == std::string::npos) return at;
+  const size_t open = markup.rfind('<', at);
+  return open == std::string::npos ? at : open;
+}
+
+// The embedded widgets of markup, in reading order, with where their tags open.
+struct Embedded {
+  TControlTag tag;
+  size_t pos;
+};
+
+std::vector<Embedded> EmbeddedWidgets(const std::string& markup) {
+  std::vector<Embedded> found;
+  for (size_t p = markup::FindCI(markup, "<CONTROL"); p != std::string::npos;
+       p = markup::FindCI(markup, "<CONTROL", p + 8)) {
+    const size_t end = markup.find('>', p);
+    if (end == std::string::npos) break;
+    found.push_back({ParseControlTag(std::string_view(markup).substr(p + 8, end - p - 8)), p});
+  }
+  return found;
+}
+
+// What the sentence says before pos: the reading text from the sentence's
+// start (after . ! ? : ; or a line break) up to pos, without the blanks and
+// commas around it. A reader names a value by it ("Move mail from").
+QString WordsBefore(const std::string& markup, size_t pos) {
+  if (pos == std::string::npos) return {};
+  QString text = MarkupReadingText(markup.substr(0, pos));
+  const qsizetype start = [&] {
+    for (qsizetype i = text.size() - 1; i >= 0; --i)
+      if (QStringLiteral(".!?:;\n").contains(text[i])) return i + 1;
+    return qsizetype(0);
+  }();
+  text = text.mid(start);
+  while (!text.isEmpty() && (text.back().isSpace() || text.back() == u',' || text.back() == u'('))
+    text.chop(1);
+  return text.trimmed();
+}
+
+// The role a reader announces for a parameter of class cls.
+QAccessible::Role RoleOfClass(const std::string& cls) {
+  if (cls.empty()) return QAccessible::Link;
+  if (cls == "SPIN") return QAccessible::SpinBox;
+  if (cls == "LIST" || cls == "MENU") return QAccessible::ComboBox;
+  if (cls == "TOGGLE") return QAccessible::CheckBox;
+  if (cls == "DIR" || cls == "QUERY" || cls == "CUSTOM") return QAccessible::Button;
+  return QAccessible::EditableText;  // EDIT, MASK, DATE, TIME and classes of no editor
+}
+
+QAccessible::Role RoleOfWidget(const std::string& type) {
+  if (type == "CHECK") return QAccessible::CheckBox;
+  if (type == "RADIO") return QAccessible::RadioButton;
+  if (type == "EDIT") return QAccessible::EditableText;
+  if (type == "COMBO") return QAccessible::ComboBox;
+  return QAccessible::Button;
+}
+
 // ------------------------------------------------------- the accessible tree
 
 class ControlAccessible;
 
-// Children below the control are not QObjects: the control keeps their ids.
+// A parameter, or (widget true) an embedded widget, of an item or of a
+// control without items. Children below the control are not QObjects: the
+// control keeps their ids.
 class ParamAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
  public:
-  ParamAccessible(ControlAccessible* control, int item, int n) : m_control(control), m_item(item), m_n(n) {}
+  ParamAccessible(ControlAccessible* control, int item, int n, bool widget)
+      : m_control(control), m_item(item), m_n(n), m_widget(widget) {}
   bool isValid() const override;
   QObject* object() const override { return nullptr; }
   QWindow* window() const override;
@@ -180,7 +279,8 @@ class ParamAccessible : public QAccessibleInterface, public QAccessibleActionInt
   QAccessible::Role role() const override;
   QAccessible::State state() const override;
   void* interface_cast(QAccessible::InterfaceType type) override {
-    return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    return type == QAccessible::ActionInterface && !m_widget ? static_cast<QAccessibleActionInterface*>(this)
+                                                             : nullptr;
   }
   QStringList actionNames() const override { return {pressAction()}; }
   void doAction(const QString& name) override;
@@ -188,13 +288,18 @@ class ParamAccessible : public QAccessibleInterface, public QAccessibleActionInt
 
   int Item() const { return m_item; }
   int Index() const { return m_n; }
+  bool IsWidget() const { return m_widget; }
 
  private:
-  bool Info(std::string& href, std::string& value, std::string& cls, std::string& hint) const;
+  bool Info(std::string& href, std::string& value, std::string& cls, std::string& props, std::string& hint) const;
+  bool Widget(Embedded& widget) const;
   ControlAccessible* m_control;
   int m_item, m_n;
+  bool m_widget;
 };
 
+// A list's item or a tree's node: its parameters, its embedded widgets and,
+// in a tree, the children an expanded node shows.
 class ItemAccessible : public QAccessibleInterface {
  public:
   ItemAccessible(ControlAccessible* control, int item) : m_control(control), m_item(item) {}
@@ -224,38 +329,65 @@ class ControlAccessible : public QAccessibleWidget {
       : QAccessibleWidget(w, source->ItemCount() < 0 ? QAccessible::StaticText
                              : source->IsTree()      ? QAccessible::Tree
                                                      : QAccessible::List),
-        m_source(std::move(source)) {}
+        m_source(std::move(source)) {
+    if (auto* view = qobject_cast<QTreeView*>(w)) WatchTree(view);
+  }
   ~ControlAccessible() override {
+    for (const QMetaObject::Connection& c : std::as_const(m_connections)) QObject::disconnect(c);
     for (QAccessible::Id id : std::as_const(m_ids)) QAccessible::deleteAccessibleInterface(id);
   }
 
   TParamAccessSource* Source() const { return m_source.get(); }
   bool HasItems() const { return m_source->ItemCount() >= 0; }
 
-  // The interface of item (n -1) or of parameter n of item, made once.
-  QAccessibleInterface* Child(int item, int n) const {
-    const quint64 key = (quint64(quint32(item + 1)) << 32) | quint32(n + 1);
+  // The interface of item (n -1), of parameter n of item, or of its embedded widget n; made once.
+  QAccessibleInterface* Child(int item, int n, bool widget = false) const {
+    const quint64 key = (quint64(quint32(item + 1)) << 32) | (widget ? 0x80000000u : 0u) | quint32(n + 1);
     auto it = m_ids.constFind(key);
     if (it != m_ids.constEnd()) return QAccessible::accessibleInterface(*it);
-    QAccessibleInterface* iface = n < 0 ? static_cast<QAccessibleInterface*>(
-                                              new ItemAccessible(const_cast<ControlAccessible*>(this), item))
-                                        : new ParamAccessible(const_cast<ControlAccessible*>(this), item, n);
+    QAccessibleInterface* iface =
+        n < 0 ? static_cast<QAccessibleInterface*>(new ItemAccessible(const_cast<ControlAccessible*>(this), item))
+              : new ParamAccessible(const_cast<ControlAccessible*>(this), item, n, widget);
     m_ids.insert(key, QAccessible::registerAccessibleInterface(iface));
     return iface;
   }
 
-  int childCount() const override {
-    return HasItems() ? m_source->ItemCount() : m_source->ParamCount(-1);
+  // The children of item (-1: of the control): its parameters, its embedded
+  // widgets, then the items below it. A control with items shows only those.
+  int Widgets(int item) const { return static_cast<int>(EmbeddedWidgets(m_source->ItemMarkup(item)).size()); }
+  int ChildCountOf(int item) const {
+    if (item < 0 && HasItems()) return m_source->ChildItemCount(-1);
+    return m_source->ParamCount(item) + Widgets(item) + (item >= 0 ? m_source->ChildItemCount(item) : 0);
   }
-  QAccessibleInterface* child(int index) const override {
-    if (index < 0 || index >= childCount()) return nullptr;
-    return HasItems() ? Child(index, -1) : Child(-1, index);
+  QAccessibleInterface* ChildOf(int item, int index) const {
+    if (index < 0 || index >= ChildCountOf(item)) return nullptr;
+    if (item < 0 && HasItems()) return Child(m_source->ChildItem(-1, index), -1);
+    const int params = m_source->ParamCount(item);
+    if (index < params) return Child(item, index);
+    const int widgets = Widgets(item);
+    if (index < params + widgets) return Child(item, index - params, true);
+    return Child(m_source->ChildItem(item, index - params - widgets), -1);
   }
-  int indexOfChild(const QAccessibleInterface* child) const override;
+  int IndexIn(int item, const QAccessibleInterface* child) const {
+    if (auto* p = dynamic_cast<const ParamAccessible*>(child)) {
+      if (p->Item() != item || (item < 0 && HasItems())) return -1;
+      return p->IsWidget() ? m_source->ParamCount(item) + p->Index() : p->Index();
+    }
+    auto* node = dynamic_cast<const ItemAccessible*>(child);
+    if (!node || !node->isValid() || m_source->ItemParent(node->Item()) != item) return -1;
+    const int row = m_source->ItemRow(node->Item());
+    return item < 0 ? row : m_source->ParamCount(item) + Widgets(item) + row;
+  }
+
+  int childCount() const override { return ChildCountOf(-1); }
+  QAccessibleInterface* child(int index) const override { return ChildOf(-1, index); }
+  int indexOfChild(const QAccessibleInterface* child) const override { return IndexIn(-1, child); }
   QAccessibleInterface* childAt(int x, int y) const override {
     if (HasItems()) {
-      const int item = m_source->ItemAt(FromScreen(QPoint(x, y)));
-      return item >= 0 ? child(item) : nullptr;
+      // The item under the point; in a tree, the shown child of the control that holds it.
+      int item = m_source->ItemAt(FromScreen(QPoint(x, y)));
+      while (item >= 0 && m_source->ItemParent(item) >= 0) item = m_source->ItemParent(item);
+      return item >= 0 ? Child(item, -1) : nullptr;
     }
     for (int i = 0; i < childCount(); ++i) {
       QAccessibleInterface* c = child(i);
@@ -285,15 +417,37 @@ class ControlAccessible : public QAccessibleWidget {
   }
 
  private:
+  // A tree tells of nodes expanded and collapsed, and of nodes added, removed or moved.
+  void WatchTree(QTreeView* view) {
+    const auto stateChanged = [this](const QModelIndex& index) {
+      auto* node = static_cast<TTreeNode*>(index.internalPointer());
+      if (!node || !QAccessible::isActive()) return;
+      QAccessible::State changed;
+      changed.expanded = changed.collapsed = true;
+      QAccessibleStateChangeEvent e(Child(node->AbsoluteIndex(), -1), changed);
+      QAccessible::updateAccessibility(&e);
+    };
+    m_connections << QObject::connect(view, &QTreeView::expanded, view, stateChanged)
+                  << QObject::connect(view, &QTreeView::collapsed, view, stateChanged);
+    QAbstractItemModel* model = view->model();
+    if (!model) return;
+    const auto reorder = [this, view] {
+      DropChildren();
+      if (!QAccessible::isActive()) return;
+      QAccessibleEvent e(view, QAccessible::ObjectReorder);
+      QAccessible::updateAccessibility(&e);
+    };
+    m_connections << QObject::connect(model, &QAbstractItemModel::rowsInserted, view, reorder)
+                  << QObject::connect(model, &QAbstractItemModel::rowsRemoved, view, reorder)
+                  << QObject::connect(model, &QAbstractItemModel::rowsMoved, view, reorder)
+                  << QObject::connect(model, &QAbstractItemModel::modelReset, view, reorder)
+                  << QObject::connect(model, &QAbstractItemModel::layoutChanged, view, reorder);
+  }
+
   std::unique_ptr<TParamAccessSource> m_source;
   mutable QHash<quint64, QAccessible::Id> m_ids;
+  QList<QMetaObject::Connection> m_connections;
 };
-
-int ControlAccessible::indexOfChild(const QAccessibleInterface* child) const {
-  if (auto* p = dynamic_cast<const ParamAccessible*>(child)) return HasItems() ? -1 : p->Index();
-  if (auto* item = dynamic_cast<const ItemAccessible*>(child)) return item->Item();
-  return -1;
-}
 
 // -------------------------------------------------------------- parameters
 
@@ -301,7 +455,7 @@ bool ParamAccessible::isValid() const {
   if (!m_control->isValid()) return false;
   TParamAccessSource* s = m_control->Source();
   if (m_item >= 0 && m_item >= s->ItemCount()) return false;
-  return m_n < s->ParamCount(m_item);
+  return m_n < (m_widget ? m_control->Widgets(m_item) : s->ParamCount(m_item));
 }
 
 QWindow* ParamAccessible::window() const { return m_control->window(); }
@@ -310,19 +464,47 @@ QAccessibleInterface* ParamAccessible::parent() const {
   return m_item >= 0 ? m_control->Child(m_item, -1) : m_control;
 }
 
-bool ParamAccessible::Info(std::string& href, std::string& value, std::string& cls, std::string& hint) const {
-  if (!isValid()) return false;
+bool ParamAccessible::Info(std::string& href, std::string& value, std::string& cls, std::string& props,
+                           std::string& hint) const {
+  if (m_widget || !isValid()) return false;
   TParamAccessSource* s = m_control->Source();
   href = s->ParamHref(m_item, m_n);
-  std::string props;
   return s->ParamInfo(m_item, href, value, cls, props, hint);
 }
 
+bool ParamAccessible::Widget(Embedded& widget) const {
+  if (!m_widget || !isValid()) return false;
+  const std::vector<Embedded> all = EmbeddedWidgets(m_control->Source()->ItemMarkup(m_item));
+  if (m_n >= static_cast<int>(all.size())) return false;
+  widget = all[static_cast<size_t>(m_n)];
+  return true;
+}
+
 QString ParamAccessible::text(QAccessible::Text t) const {
-  std::string href, value, cls, hint;
-  if (!Info(href, value, cls, hint)) return {};
+  if (m_widget) {
+    Embedded w;
+    if (!Widget(w)) return {};
+    if (t == QAccessible::Name) {
+      const QString words = WordsBefore(m_control->Source()->ItemMarkup(m_item), w.pos);
+      return words.isEmpty() ? QString::fromStdString(w.tag.ID) : words;
+    }
+    if (t == QAccessible::Value && w.tag.Type != "CHECK" && w.tag.Type != "RADIO")
+      return QString::fromStdString(w.tag.Value);
+    return {};
+  }
+  std::string href, value, cls, props, hint;
+  if (!Info(href, value, cls, props, hint)) return {};
   switch (t) {
-    case QAccessible::Name:
+    case QAccessible::Name: {
+      // What the parameter sets: its hint, else the words before it; a link is its text.
+      if (!cls.empty()) {
+        if (!hint.empty()) return QString::fromStdString(InvHTMLPrep(hint));
+        const std::string markup = m_control->Source()->ItemMarkup(m_item);
+        const QString words = WordsBefore(markup, AnchorPos(markup, href));
+        if (!words.isEmpty()) return words;
+      }
+      return MarkupReadingText(value);
+    }
     case QAccessible::Value:
       return MarkupReadingText(value);
     case QAccessible::Description:
@@ -336,7 +518,10 @@ QString ParamAccessible::text(QAccessible::Text t) const {
 
 QRect ParamAccessible::rect() const {
   if (!isValid()) return {};
-  return m_control->ToScreen(m_control->Source()->ParamRect(m_item, m_n));
+  TParamAccessSource* s = m_control->Source();
+  // An embedded widget is placed by the engine's hit test only: its item stands for it.
+  if (m_widget) return m_item >= 0 ? m_control->ToScreen(s->ItemRect(m_item)) : m_control->rect();
+  return m_control->ToScreen(s->ParamRect(m_item, m_n));
 }
 
 QRect ControlAccessible::ToScreen(const QRect& r) const {
@@ -348,10 +533,13 @@ QRect ControlAccessible::ToScreen(const QRect& r) const {
 }
 
 QAccessible::Role ParamAccessible::role() const {
-  std::string href, value, cls, hint;
-  Info(href, value, cls, hint);
-  // A plain link is a link; a parameter with an editor is text to edit.
-  return cls.empty() ? QAccessible::Link : QAccessible::EditableText;
+  if (m_widget) {
+    Embedded w;
+    return Widget(w) ? RoleOfWidget(w.tag.Type) : QAccessible::CheckBox;
+  }
+  std::string href, value, cls, props, hint;
+  Info(href, value, cls, props, hint);
+  return RoleOfClass(cls);
 }
 
 QAccessible::State ParamAccessible::state() const {
@@ -361,16 +549,40 @@ QAccessible::State ParamAccessible::state() const {
     return s;
   }
   TParamAccessSource* src = m_control->Source();
+  if (m_item >= 0 && !src->ItemEnabled(m_item)) s.disabled = true;
+  if (m_widget) {
+    Embedded w;
+    if (Widget(w) && (w.tag.Type == "CHECK" || w.tag.Type == "RADIO")) {
+      s.checkable = true;
+      s.checked = UpperCase(w.tag.Value) == "TRUE";
+    }
+    return s;
+  }
   s.focusable = true;
   s.focused = src->ParamFocused(m_item, m_n);
   s.hotTracked = src->ParamHovered(m_item, m_n);
-  s.linked = role() == QAccessible::Link;
-  s.editable = !s.linked;
+  std::string href, value, cls, props, hint;
+  Info(href, value, cls, props, hint);
+  switch (RoleOfClass(cls)) {
+    case QAccessible::Link: s.linked = true; break;
+    case QAccessible::ComboBox: s.hasPopup = true; break;
+    case QAccessible::CheckBox: {
+      // On while the value is the first of its two entries.
+      TStringList entries;
+      PropToList(InvHTMLPrep(props), &entries);
+      s.checkable = true;
+      s.checked = entries.Count() > 0 && SameText(value, entries[0]);
+      break;
+    }
+    case QAccessible::EditableText:
+    case QAccessible::SpinBox: s.editable = true; break;
+    default: break;
+  }
   return s;
 }
 
 void ParamAccessible::doAction(const QString& name) {
-  if (name == pressAction() && isValid()) m_control->Source()->PressParam(m_item, m_n);
+  if (!m_widget && name == pressAction() && isValid()) m_control->Source()->PressParam(m_item, m_n);
 }
 
 // ------------------------------------------------------------------- items
@@ -381,14 +593,16 @@ QAccessible::Role ItemAccessible::role() const {
 
 bool ItemAccessible::isValid() const { return m_control->isValid() && m_item < m_control->Source()->ItemCount(); }
 QWindow* ItemAccessible::window() const { return m_control->window(); }
-QAccessibleInterface* ItemAccessible::parent() const { return m_control; }
-int ItemAccessible::childCount() const { return isValid() ? m_control->Source()->ParamCount(m_item) : 0; }
+QAccessibleInterface* ItemAccessible::parent() const {
+  const int up = isValid() ? m_control->Source()->ItemParent(m_item) : -1;
+  return up >= 0 ? m_control->Child(up, -1) : m_control;
+}
+int ItemAccessible::childCount() const { return isValid() ? m_control->ChildCountOf(m_item) : 0; }
 QAccessibleInterface* ItemAccessible::child(int index) const {
-  return index >= 0 && index < childCount() ? m_control->Child(m_item, index) : nullptr;
+  return isValid() ? m_control->ChildOf(m_item, index) : nullptr;
 }
 int ItemAccessible::indexOfChild(const QAccessibleInterface* child) const {
-  auto* p = dynamic_cast<const ParamAccessible*>(child);
-  return p && p->Item() == m_item ? p->Index() : -1;
+  return isValid() ? m_control->IndexIn(m_item, child) : -1;
 }
 QAccessibleInterface* ItemAccessible::childAt(int x, int y) const {
   for (int i = 0; i < childCount(); ++i)
@@ -407,12 +621,20 @@ QAccessible::State ItemAccessible::state() const {
     s.invalid = true;
     return s;
   }
+  TParamAccessSource* src = m_control->Source();
   s.selectable = true;
-  s.selected = m_control->Source()->ItemSelected(m_item);
+  s.selected = src->ItemSelected(m_item);
   bool checkable = false;
-  const bool checked = m_control->Source()->ItemChecked(m_item, checkable);
+  const Qt::CheckState check = src->ItemCheckState(m_item, checkable);
   s.checkable = checkable;
-  s.checked = checked;
+  s.checked = check == Qt::Checked;
+  s.checkStateMixed = check == Qt::PartiallyChecked;
+  s.disabled = !src->ItemEnabled(m_item);
+  bool expandable = false;
+  const bool expanded = src->ItemExpanded(m_item, expandable);
+  s.expandable = expandable;
+  s.expanded = expandable && expanded;
+  s.collapsed = expandable && !expanded;
   return s;
 }
 

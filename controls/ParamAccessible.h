@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QRect>
+#include <Qt>
 #include <QString>
 #include <string>
 
@@ -26,8 +27,26 @@ class TParamAccessSource {
   virtual int ItemAt(const QPoint& /*point*/) { return -1; }
   /// The item is selected.
   virtual bool ItemSelected(int /*item*/) { return false; }
-  /// The item's box is checked; checkable tells whether it has a box at all.
-  virtual bool ItemChecked(int /*item*/, bool& /*checkable*/) { return false; }
+  /// The item's box state; checkable tells whether it has a box at all.
+  virtual Qt::CheckState ItemCheckState(int /*item*/, bool& /*checkable*/) { return Qt::Unchecked; }
+  /// The item takes input (a check list can disable single items).
+  virtual bool ItemEnabled(int /*item*/) { return true; }
+  /// The item's markup: the text its parameters and embedded widgets are read from.
+  virtual std::string ItemMarkup(int item) = 0;
+  /// In a tree: the parent of item (-1 for a top-level node).
+  virtual int ItemParent(int /*item*/) { return -1; }
+  /// The items shown below parent (-1: the control's own): a list's items, a
+  /// tree's top-level nodes or an expanded node's children (none when collapsed).
+  virtual int ChildItemCount(int parent) { return parent < 0 ? ItemCount() : 0; }
+  /// Child i of ChildItemCount's items.
+  virtual int ChildItem(int /*parent*/, int i) { return i; }
+  /// The position of item among its parent's ChildItems.
+  virtual int ItemRow(int item) { return item; }
+  /// In a tree: whether the node has children (expandable) and shows them.
+  virtual bool ItemExpanded(int /*item*/, bool& expandable) {
+    expandable = false;
+    return false;
+  }
   /// The number of parameters in the item.
   virtual int ParamCount(int item) = 0;
   /// The href of the item's parameter n (0-based).

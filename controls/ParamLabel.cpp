@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QCursor>
+#include <QPointer>
 
 #include "controls/ParamAccessible.h"
 #include "platform/Forms.h"
@@ -219,6 +220,8 @@ TParamLabel::HitResult TParamLabel::IsParam(int x, int y, int focus, bool wantRe
 
 void TParamLabel::MouseMove(TShiftState Shift, int X, int Y) {
   TStaticText::MouseMove(Shift, X, Y);
+  // The enter and exit handlers may free the label: nothing follows them then.
+  const QPointer<QWidget> alive(this);
   const HitResult hit = IsParam(X, Y, m_focusParam, false);
   if (hit.anchor != m_hintAnchor) Application->CancelHint();
   m_hintAnchor = hit.anchor;
@@ -237,19 +240,24 @@ void TParamLabel::MouseMove(TShiftState Shift, int X, int Y) {
     if (m_hover && (hit.anchor != m_hoverAnchor || hit.anchorRect != m_hoverRect || m_mouseIndex == -1))
       InvalidateRectErase(hit.anchorRect);
     if (hit.anchor != m_hoverAnchor) {
-      if (OnParamEnter) OnParamEnter(this, hit.anchor, GetParam(hit.anchor));
+      const TRect before = m_hoverRect;
+      m_hoverAnchor = hit.anchor;
+      m_hoverRect = hit.anchorRect;
       if (m_paramHint) Application->CancelHint();
       if (Cursor() == crDefault) SetCursor(crHandPoint);
-      if (m_hover) InvalidateRectErase(m_hoverRect);
+      if (m_hover) InvalidateRectErase(before);
+      if (OnParamEnter) OnParamEnter(this, hit.anchor, GetParam(hit.anchor));
+      if (!alive) return;
     }
     m_hoverAnchor = hit.anchor;
     m_hoverRect = hit.anchorRect;
   } else if (Cursor() == crHandPoint) {
-    if (OnParamExit) OnParamExit(this, m_hoverAnchor, GetParam(m_hoverAnchor));
+    const std::string left = m_hoverAnchor;
     SetCursor(crDefault);
     if (m_hover) InvalidateRectErase(m_hoverRect);
     m_hoverAnchor.clear();
     m_hoverIndex = -1;
+    if (OnParamExit) OnParamExit(this, left, GetParam(left));
   }
 }
 
@@ -258,8 +266,9 @@ void TParamLabel::MouseLeave() {
   if (m_hover && m_mouseIndex != -1) InvalidateRectErase(m_hoverRect);
   m_mouseIndex = -1;
   m_hoverIndex = -1;
-  if (!m_hoverAnchor.empty() && OnParamExit) OnParamExit(this, m_hoverAnchor, GetParam(m_hoverAnchor));
+  const std::string left = m_hoverAnchor;
   m_hoverAnchor.clear();
+  if (!left.empty() && OnParamExit) OnParamExit(this, left, GetParam(left));  // may free the label
 }
 
 void TParamLabel::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -273,6 +282,7 @@ void TParamLabel::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
   } else {
     m_pressedControlRect = TRect(-1, -1, -1, -1);
   }
+  m_pressedControlId = hit.controlId;
   if (!hit.anchor.empty()) StartParamEdit(hit.anchor, hit.anchorRect);
 }
 
@@ -280,16 +290,19 @@ void TParamLabel::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
   TStaticText::MouseUp(Button, Shift, X, Y);
   m_mouseIsDown = false;
   const HitResult hit = IsParam(X, Y, m_focusParam, false);
-  if (!hit.controlId.empty()) {
-    if (hit.controlType == "CHECK") {
-      std::string markup = Markup();
-      if (SetControlValue(markup, hit.controlId, UpperCase(hit.controlValue) == "TRUE" ? "FALSE" : "TRUE"))
-        m_html.SetText(markup);
-    }
-    if (OnControlClick) OnControlClick(this, X, Y, hit.controlId, hit.controlType, hit.controlValue);
-    if (m_pressedControlRect.Left != -1) InvalidateRectErase(m_pressedControlRect);
-  }
+  const TRect pressed = m_pressedControlRect;
+  const std::string pressedId = m_pressedControlId;
   m_pressedControlRect = TRect(-1, -1, -1, -1);
+  m_pressedControlId.clear();
+  if (pressed.Left != -1) InvalidateRectErase(pressed);
+  // As a button does: the widget the button went down on, released over it.
+  if (hit.controlId.empty() || !SameText(hit.controlId, pressedId)) return;
+  if (hit.controlType == "CHECK") {
+    std::string markup = Markup();
+    if (SetControlValue(markup, hit.controlId, UpperCase(hit.controlValue) == "TRUE" ? "FALSE" : "TRUE"))
+      m_html.SetText(markup);
+  }
+  if (OnControlClick) OnControlClick(this, X, Y, hit.controlId, hit.controlType, hit.controlValue);  // may free the label
 }
 
 // ---------------------------------------------------------------- keyboard
@@ -361,34 +374,41 @@ void TParamLabel::SetParam(const std::string& href, const std::string& value) {
   ParamAccessibleValueChanged(this, -1, href);
 }
 
-int TParamLabel::GetParamRefCount() {
-  const std::string m = UpperCase(Markup());
+namespace {
+
+// The label's parameter references in one scan of the markup: every "HREF="
+// counts, quoted or not; the quoted ones give their names, in order.
+struct ParamRefs {
   int count = 0;
-  for (size_t p = m.find("HREF="); p != std::string::npos; p = m.find("HREF=", p + 6)) ++count;
-  return count;
+  std::vector<std::string> names;
+};
+
+ParamRefs ScanParamRefs(const std::string& markup) {
+  const std::string m = UpperCase(markup);
+  ParamRefs refs;
+  for (size_t p = m.find("HREF="); p != std::string::npos; p = m.find("HREF=", p + 6)) ++refs.count;
+  for (size_t p = m.find("HREF=\""); p != std::string::npos; p = m.find("HREF=\"", p)) {
+    p += 6;
+    const size_t end = m.find('"', p);
+    refs.names.push_back(end == std::string::npos ? std::string() : m.substr(p, end - p));
+  }
+  return refs;
 }
+
+}  // namespace
+
+int TParamLabel::GetParamRefCount() { return ScanParamRefs(Markup()).count; }
 
 std::string TParamLabel::GetParamRefs(int index) {
   if (index < 0) return {};
-  const std::string m = UpperCase(Markup());
-  size_t p = 0;
-  for (int i = 0;; ++i) {
-    const size_t hit = m.find("HREF=\"", p);
-    if (hit == std::string::npos) return {};
-    if (i == index) {
-      const size_t start = hit + 6;
-      const size_t end = m.find('"', start);
-      return end == std::string::npos ? std::string() : m.substr(start, end - start);
-    }
-    // Skip past this occurrence: through the character after its "HREF=".
-    p = hit + 6;
-  }
+  ParamRefs refs = ScanParamRefs(Markup());
+  return index < static_cast<int>(refs.names.size()) ? std::move(refs.names[index]) : std::string();
 }
 
 int TParamLabel::GetParamIndex(const std::string& href) {
-  const int n = GetParamRefCount();
-  for (int i = 0; i < n; ++i)
-    if (SameText(GetParamRefs(i), href)) return i;
+  const ParamRefs refs = ScanParamRefs(Markup());
+  for (int i = 0; i < refs.count; ++i)
+    if (SameText(i < static_cast<int>(refs.names.size()) ? refs.names[i] : std::string(), href)) return i;
   return -1;
 }
 

@@ -387,6 +387,7 @@ class TParamLabel : public TStaticText,
   std::string m_hoverControlId;
   TRect m_hoverControlRect;
   TRect m_pressedControlRect{-1, -1, -1, -1};
+  std::string m_pressedControlId;  // the embedded widget the button went down on
   bool m_mouseIsDown = false;
   bool m_editing = false;
 

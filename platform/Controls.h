@@ -388,7 +388,10 @@ class TControlT : public QtBase, public TComponent {
   /// Lets the Qt base handle the move, then calls MouseMove.
   void mouseMoveEvent(QMouseEvent* e) override {
     QtBase::mouseMoveEvent(e);
+    QPointer<QWidget> alive(this);
     MouseMove(ShiftFromQt(e->modifiers(), e->buttons()), e->position().toPoint().x(), e->position().toPoint().y());
+    // Freed by a handler: an accepted event keeps Qt from passing it on through us.
+    if (!alive) e->accept();
   }
   /// After the Qt base, calls Click for a left click that ended over the control, then MouseUp.
   void mouseReleaseEvent(QMouseEvent* e) override {
@@ -400,11 +403,15 @@ class TControlT : public QtBase, public TComponent {
     QPointer<QWidget> alive(this);
     if (click) Click();
     if (alive) MouseUp(b, ShiftFromQt(e->modifiers(), e->buttons()), p.x(), p.y());
+    if (!alive) e->accept();
   }
   /// Lets the Qt base handle the double click, then calls DblClick.
   void mouseDoubleClickEvent(QMouseEvent* e) override {
+    // Qt's own handler presses again; what that opens may free the control.
+    QPointer<QWidget> alive(this);
     QtBase::mouseDoubleClickEvent(e);
-    DblClick();
+    if (alive) DblClick();
+    else e->accept();
   }
   /// Calls MouseEnter.
   void enterEvent(QEnterEvent* e) override {
@@ -502,7 +509,14 @@ class TControlT : public QtBase, public TComponent {
       info.CursorPos = TPoint(he->pos().x(), he->pos().y());
       info.HintPos = TPoint(he->globalPos().x(), he->globalPos().y() + 20);
       info.CursorRect = ClientRect();
-      if (m_state.showHint && HintShow(info) && !info.HintStr.empty()) {
+      // The hint handler may free the control: then no hint shows for it.
+      QPointer<QWidget> alive(this);
+      const bool show = m_state.showHint && HintShow(info);
+      if (!alive) {
+        QToolTip::hideText();
+        return true;
+      }
+      if (show && !info.HintStr.empty()) {
         const TRect& r = info.CursorRect;
         ShowHintAt(QPoint(info.HintPos.X, info.HintPos.Y), QString::fromStdString(info.HintStr), this,
                    QRect(r.Left, r.Top, r.Width(), r.Height()));

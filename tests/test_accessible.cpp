@@ -21,7 +21,9 @@ std::vector<std::pair<QAccessible::Event, QString>>* g_events = nullptr;
 void RecordUpdate(QAccessibleEvent* e) {
   if (!g_events) return;
   QAccessibleInterface* iface = e->accessibleInterface();
-  g_events->push_back({e->type(), iface ? iface->text(QAccessible::Name) : QString()});
+  // A change of value is told by the value, anything else by the object's name.
+  const QAccessible::Text text = e->type() == QAccessible::ValueChanged ? QAccessible::Value : QAccessible::Name;
+  g_events->push_back({e->type(), iface ? iface->text(text) : QString()});
 }
 
 class Accessible : public ::testing::Test {
@@ -72,8 +74,8 @@ TEST_F(Accessible, ALabelIsItsTextWithItsParametersAsChildren) {
     const char* name;
     QAccessible::Role role;
     const char* description;
-  } rows[] = {{"anyone & all", QAccessible::EditableText, "Who sends it"},
-              {"/tmp", QAccessible::EditableText, ""},
+  } rows[] = {{"Who sends it", QAccessible::EditableText, "Who sends it"},
+              {"Move mail from anyone & all to", QAccessible::Button, ""},
               {"help", QAccessible::Link, ""}};
   const QRect control(label->mapToGlobal(QPoint(0, 0)), label->size());
   for (int i = 0; i < 3; ++i) {
@@ -124,7 +126,7 @@ TEST_F(Accessible, KeyboardFocusMovesAreAnnounced) {
   std::vector<QString> focused;
   for (const auto& [type, name] : events)
     if (type == QAccessible::Focus) focused.push_back(name);
-  EXPECT_EQ(focused, (std::vector<QString>{"/tmp", "help"}));
+  EXPECT_EQ(focused, (std::vector<QString>{"Move mail from anyone & all to", "help"}));
   QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(label);
   EXPECT_TRUE(iface->child(2)->state().focused);
   EXPECT_FALSE(iface->child(0)->state().focused);
@@ -153,7 +155,8 @@ TEST_F(Accessible, AListShowsItsItemsWithTheirParameters) {
   ASSERT_EQ(item->childCount(), 2);
   QAccessibleInterface* from = item->child(0);
   EXPECT_EQ(from->parent(), item);
-  EXPECT_EQ(from->text(QAccessible::Name), "anyone");
+  EXPECT_EQ(from->text(QAccessible::Name), "Sender");
+  EXPECT_EQ(from->text(QAccessible::Value), "anyone");
   EXPECT_EQ(from->text(QAccessible::Description), "Sender");
   EXPECT_EQ(item->child(1)->text(QAccessible::Value), "Archive");
   EXPECT_TRUE(item->rect().contains(from->rect()));
@@ -224,7 +227,8 @@ TEST_F(Accessible, CheckListItemsTellTheirCheckState) {
   EXPECT_TRUE(iface->child(1)->state().checkable);
   EXPECT_TRUE(iface->child(1)->state().checked);
   EXPECT_FALSE(iface->child(2)->state().checked);
-  EXPECT_EQ(iface->child(1)->child(0)->text(QAccessible::Name), "one");
+  EXPECT_EQ(iface->child(1)->child(0)->text(QAccessible::Value), "one");
+  EXPECT_EQ(iface->child(1)->child(0)->text(QAccessible::Name), "first");
   delete list;
 }
 
@@ -238,8 +242,11 @@ TEST_F(Accessible, ATreeShowsItsNodesWithTheirParameters) {
   QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(tree);
   ASSERT_NE(iface, nullptr);
   EXPECT_EQ(iface->role(), QAccessible::Tree);
-  ASSERT_EQ(iface->childCount(), 2);
-  QAccessibleInterface* node = iface->child(rule->AbsoluteIndex());
+  ASSERT_EQ(iface->childCount(), 1) << "the top-level node";
+  ASSERT_EQ(iface->child(0)->childCount(), 1) << "the expanded node shows its child";
+  QAccessibleInterface* node = iface->child(0)->child(0);
+  EXPECT_EQ(node, iface->child(0)->child(0));
+  (void)rule;
   EXPECT_EQ(node->role(), QAccessible::TreeItem);
   EXPECT_EQ(node->text(QAccessible::Name), "move to Archive");
   ASSERT_EQ(node->childCount(), 1);
@@ -263,5 +270,142 @@ TEST_F(Accessible, ATreeShowsItsNodesWithTheirParameters) {
                                     [](const auto& e) { return e.first == QAccessible::ValueChanged; });
   ASSERT_NE(changed, events.end());
   EXPECT_EQ(changed->second, "Trash");
+  delete tree;
+}
+
+// Each class of parameter is announced as the widget a reader knows for it,
+// named by what it sets: its hint, else the words before it in the sentence.
+TEST_F(Accessible, ParametersTellTheirKindAndWhatTheySet) {
+  label->SetHTML(
+      "Send <a href=\"n\" class=\"SPIN\">3</a> copies. Format <a href=\"f\" class=\"LIST\" props=\"A4|Letter\">A4</a>. "
+      "Ring <a href=\"r\" class=\"TOGGLE\" props=\"loud|quiet\">loud</a>; "
+      "<a href=\"m\" class=\"MENU\" props=\"x|y\" hint=\"Mode\">x</a>; "
+      "Save in <a href=\"d\" class=\"DIR\">/tmp</a>, ask <a href=\"q\" class=\"QUERY\">who</a>; "
+      "on <a href=\"day\" class=\"DATE\">12/14/2026</a> and <a href=\"web\">the site</a>.");
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(label);
+  struct Row {
+    const char* name;
+    QAccessible::Role role;
+    const char* value;
+    bool editable, hasPopup, checkable, checked;
+  } rows[] = {
+      {"Send", QAccessible::SpinBox, "3", true, false, false, false},
+      {"Format", QAccessible::ComboBox, "A4", false, true, false, false},
+      {"Ring", QAccessible::CheckBox, "loud", false, false, true, true},
+      {"Mode", QAccessible::ComboBox, "x", false, true, false, false},
+      {"Save in", QAccessible::Button, "/tmp", false, false, false, false},
+      {"Save in /tmp, ask", QAccessible::Button, "who", false, false, false, false},
+      {"on", QAccessible::EditableText, "12/14/2026", true, false, false, false},
+      {"the site", QAccessible::Link, "the site", false, false, false, false},
+  };
+  ASSERT_EQ(iface->childCount(), int(std::size(rows)));
+  for (int i = 0; i < iface->childCount(); ++i) {
+    const Row& r = rows[i];
+    QAccessibleInterface* c = iface->child(i);
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(c->text(QAccessible::Name), r.name);
+    EXPECT_EQ(c->role(), r.role);
+    EXPECT_EQ(c->text(QAccessible::Value), r.value);
+    const QAccessible::State st = c->state();
+    EXPECT_EQ(bool(st.editable), r.editable);
+    EXPECT_EQ(bool(st.hasPopup), r.hasPopup);
+    EXPECT_EQ(bool(st.checkable), r.checkable);
+    EXPECT_EQ(bool(st.checked), r.checked);
+  }
+  // The toggle flipped by its press: its state follows.
+  iface->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_FALSE(iface->child(2)->state().checked);
+  EXPECT_EQ(iface->child(2)->text(QAccessible::Value), "quiet");
+}
+
+// Embedded check boxes are children with their state; a check list's grayed
+// box is mixed and a disabled item is disabled.
+TEST_F(Accessible, EmbeddedWidgetsGrayedAndDisabledItems) {
+  label->SetHTML("Keep <CONTROL TYPE=\"check\" ID=\"keep\" VALUE=\"TRUE\"> copies, "
+                 "<a href=\"n\" class=\"SPIN\">2</a> of them; notify <CONTROL TYPE=\"check\" ID=\"tell\" VALUE=\"false\">");
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(label);
+  ASSERT_EQ(iface->childCount(), 3) << "the parameter and two check boxes";
+  QAccessibleInterface* keep = iface->child(1);
+  QAccessibleInterface* tell = iface->child(2);
+  EXPECT_EQ(keep->role(), QAccessible::CheckBox);
+  EXPECT_EQ(keep->text(QAccessible::Name), "Keep");
+  EXPECT_TRUE(keep->state().checkable);
+  EXPECT_TRUE(keep->state().checked);
+  EXPECT_EQ(tell->text(QAccessible::Name), "notify");
+  EXPECT_FALSE(tell->state().checked);
+  EXPECT_EQ(iface->indexOfChild(tell), 2);
+  EXPECT_EQ(tell->parent(), iface);
+
+  auto* list = new TParamCheckList(nullptr, &window);
+  list->SetBounds(10, 80, 300, 110);
+  list->SetAllowGrayed(true);
+  list->Items()->Add("one <CONTROL TYPE=\"check\" ID=\"c\" VALUE=\"true\">");
+  list->Items()->Add("two");
+  list->Items()->Add("three");
+  list->SetState(1, cbGrayed);
+  list->SetItemEnabled(2, false);
+  QAccessibleInterface* l = QAccessible::queryAccessibleInterface(list);
+  ASSERT_EQ(l->childCount(), 3);
+  EXPECT_TRUE(l->child(1)->state().checkStateMixed);
+  EXPECT_FALSE(l->child(1)->state().checked);
+  EXPECT_FALSE(l->child(0)->state().checkStateMixed);
+  EXPECT_TRUE(l->child(2)->state().disabled);
+  EXPECT_FALSE(l->child(1)->state().disabled);
+  ASSERT_EQ(l->child(0)->childCount(), 1);
+  EXPECT_EQ(l->child(0)->child(0)->role(), QAccessible::CheckBox);
+  EXPECT_TRUE(l->child(0)->child(0)->state().checked);
+  EXPECT_EQ(l->child(0)->child(0)->parent(), l->child(0));
+  delete list;
+}
+
+// The tree as a hierarchy: top-level nodes below the tree, children below
+// their node, only those an expanded node shows.
+TEST_F(Accessible, ATreeIsAHierarchyOfShownNodes) {
+  auto* tree = new TParamTreeview(nullptr, &window);
+  tree->setGeometry(10, 80, 300, 110);
+  TTreeNode* mail = tree->Items()->Add(nullptr, "Mail");
+  TTreeNode* rule = tree->Items()->AddChild(mail, "move <a href=\"n\" class=\"SPIN\">2</a> days old");
+  tree->Items()->AddChild(rule, "then <a href=\"to\" class=\"EDIT\">Archive</a>");
+  tree->Items()->Add(nullptr, "News");
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(tree);
+  const auto names = [](QAccessibleInterface* parent) {
+    QStringList out;
+    for (int i = 0; i < parent->childCount(); ++i) out << parent->child(i)->text(QAccessible::Name);
+    return out;
+  };
+  EXPECT_EQ(names(iface), (QStringList{"Mail", "News"}));
+  QAccessibleInterface* m = iface->child(0);
+  EXPECT_TRUE(m->state().expandable);
+  EXPECT_TRUE(m->state().collapsed);
+  EXPECT_EQ(m->childCount(), 0) << "a collapsed node shows no children";
+  EXPECT_FALSE(iface->child(1)->state().expandable);
+
+  events.clear();
+  mail->SetExpanded(true);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(std::any_of(events.begin(), events.end(),
+                          [](const auto& e) { return e.first == QAccessible::StateChanged; }));
+  EXPECT_TRUE(m->state().expanded);
+  ASSERT_EQ(m->childCount(), 1);
+  QAccessibleInterface* r = m->child(0);
+  EXPECT_EQ(r->text(QAccessible::Name), "move 2 days old");
+  EXPECT_EQ(r->parent(), m);
+  EXPECT_EQ(m->indexOfChild(r), 0);
+  EXPECT_EQ(names(r), (QStringList{"move"})) << "its parameter; its own child stays hidden";
+  rule->SetExpanded(true);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(r->childCount(), 2) << "its parameter, then its child";
+  QAccessibleInterface* then = r->child(1);
+  EXPECT_EQ(then->role(), QAccessible::TreeItem);
+  EXPECT_EQ(r->indexOfChild(then), 1);
+  EXPECT_EQ(then->parent()->parent(), m);
+  EXPECT_EQ(then->child(0)->text(QAccessible::Value), "Archive");
+
+  // A node added: the children are built anew.
+  events.clear();
+  tree->Items()->Add(nullptr, "Drafts");
+  EXPECT_TRUE(std::any_of(events.begin(), events.end(),
+                          [](const auto& e) { return e.first == QAccessible::ObjectReorder; }));
+  EXPECT_EQ(names(iface), (QStringList{"Mail", "News", "Drafts"}));
   delete tree;
 }

@@ -19,6 +19,7 @@ class Label : public ::testing::Test {
   QWidget window, other;
   TParamLabel* label = nullptr;
   std::vector<std::string> events;
+  int popups = 0;
 
   void SetUp() override {
     LoadFormatSettings(QLocale::c());
@@ -503,4 +504,124 @@ TEST_F(Label, FreedDuringANestedLoopOfAnEdit) {
     if (alive.isNull()) label = nullptr;
     if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
   }
+}
+
+// A handler of a mouse or hint event frees the label at once: nothing may
+// touch it afterwards (each row runs under the sanitizers in ./test.sh).
+TEST_F(Label, FreedByAHandlerOfAMouseOrHintEvent) {
+  const char* markup =
+      "Pick <a href=\"p\" class=\"MENU\" props=\"a|b\" hint=\"Choice\">a</a> "
+      "<CONTROL TYPE=\"check\" ID=\"keep\" VALUE=\"true\"> end";
+  QPointer<TParamLabel> alive;
+  const auto freeIt = [&] {
+    delete alive.data();
+    label = nullptr;
+  };
+  TBitmap bmp(10, 10);
+  const auto box = [&] {
+    bmp.Canvas()->Font()->Assign(*label->Font());
+    const TRect r = label->GetParamRect("p");
+    return QPoint(r.Right + bmp.Canvas()->TextWidth(" ") + 8, (r.Top + r.Bottom) / 2);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> arm;  // sets the handler that frees the label
+    std::function<void()> act;  // the events a person causes
+  } cases[] = {
+      {"enter", [&] { label->OnParamEnter = [&](TObject*, const std::string&, const std::string&) { freeIt(); }; },
+       [&] { QTest::mouseMove(label, Center("p")); }},
+      {"exit", [&] { label->OnParamExit = [&](TObject*, const std::string&, const std::string&) { freeIt(); }; },
+       [&] {
+         QTest::mouseMove(label, Center("p"));
+         QTest::mouseMove(label, QPoint(2, 100));
+       }},
+      {"exit on leaving", [&] { label->OnParamExit = [&](TObject*, const std::string&, const std::string&) { freeIt(); }; },
+       [&] {
+         QTest::mouseMove(label, Center("p"));
+         QEvent leave(QEvent::Leave);
+         QApplication::sendEvent(label, &leave);
+       }},
+      {"control click",
+       [&] {
+         label->OnControlClick = [&](TObject*, int, int, const std::string&, const std::string&, const std::string&) {
+           freeIt();
+         };
+       },
+       [&] { QTest::mouseClick(label, Qt::LeftButton, {}, box()); }},
+      {"hint",
+       [&] {
+         label->SetParamHint(true);
+         label->OnParamHint = [&](TObject*, const std::string&, std::string&, bool&) { freeIt(); };
+       },
+       [&] {
+         const QPoint p = Center("p");
+         QHelpEvent e(QEvent::ToolTip, p, label->mapToGlobal(p));
+         QApplication::sendEvent(label, &e);
+       }},
+      {"menu of a double click",
+       [&] {
+         label->OnParamPopup = [&](TObject*, const std::string&, TStringList*, bool& show) {
+           if (alive && ++popups == 2) {
+             freeIt();
+             show = false;
+           }
+         };
+       },
+       [&] {
+         const QPoint p = Center("p");
+         QTimer::singleShot(50, [] { if (QWidget* m = QApplication::activePopupWidget()) m->close(); });
+         QTest::mouseClick(label, Qt::LeftButton, {}, p);
+         if (alive) QTest::mouseDClick(label, Qt::LeftButton, {}, p);
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    popups = 0;
+    if (!label) {
+      label = new TParamLabel(nullptr, &window);
+      label->SetBounds(10, 10, 600, 120);
+      label->Font()->SetName("DejaVu Sans");
+      label->Font()->SetSize(10);
+      label->show();
+    }
+    alive = label;
+    Markup(markup);
+    QTest::mouseMove(&window, QPoint(630, 300));  // away from the label: the next move is one
+    k.arm();
+    k.act();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(alive.isNull()) << "the handler freed it";
+    EXPECT_FALSE(QToolTip::isVisible()) << "no hint for a freed label";
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  }
+}
+
+// Like Qt's buttons, the embedded check box toggles only when the button went
+// down and up on it.
+TEST_F(Label, CheckWidgetTogglesOnlyOnItsOwnPressAndRelease) {
+  Markup("<CONTROL TYPE=\"check\" ID=\"a\" VALUE=\"true\"> and <CONTROL TYPE=\"check\" ID=\"b\" VALUE=\"true\">");
+  int clicks = 0;
+  label->OnControlClick = [&](TObject*, int, int, const std::string&, const std::string&, const std::string&) {
+    ++clicks;
+  };
+  TBitmap bmp(10, 10);
+  bmp.Canvas()->Font()->Assign(*label->Font());
+  const int second = bmp.Canvas()->TextWidth(" and ");
+  // The first box, its text, the second box: where the press and the release go.
+  const QPoint a(1 + 8, 8), text(1 + 16 + second / 2, 8), b(1 + 16 + second + 8, 8);
+  const auto value = [&](const char* id) {
+    std::string v;
+    GetControlValue(label->HTMLText()->Text(), id, v);
+    return UpperCase(v);
+  };
+  QTest::mousePress(label, Qt::LeftButton, {}, text);
+  QTest::mouseRelease(label, Qt::LeftButton, {}, b);
+  QTest::mousePress(label, Qt::LeftButton, {}, a);
+  QTest::mouseRelease(label, Qt::LeftButton, {}, b);
+  EXPECT_EQ(value("a") + value("b"), "TRUETRUE");
+  EXPECT_EQ(clicks, 0);
+  QTest::mousePress(label, Qt::LeftButton, {}, b);
+  QTest::mouseRelease(label, Qt::LeftButton, {}, b);
+  EXPECT_EQ(value("a") + value("b"), "TRUEFALSE");
+  EXPECT_EQ(clicks, 1);
 }

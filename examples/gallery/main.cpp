@@ -244,6 +244,13 @@ void PrintAccessible(QAccessibleInterface* iface, int depth) {
   const QString value = iface->text(QAccessible::Value), hint = iface->text(QAccessible::Description);
   if (!value.isEmpty()) line += " value=\"" + value + "\"";
   if (!hint.isEmpty()) line += " description=\"" + hint + "\"";
+  const QAccessible::State state = iface->state();
+  QStringList states;
+  if (state.checkable) states << (state.checkStateMixed ? "mixed" : state.checked ? "checked" : "unchecked");
+  if (state.expandable) states << (state.expanded ? "expanded" : "collapsed");
+  if (state.disabled) states << "disabled";
+  if (state.selected) states << "selected";
+  if (!states.isEmpty()) line += " (" + states.join(", ") + ")";
   if (iface->actionInterface()) line += " [" + iface->actionInterface()->actionNames().join(",") + "]";
   std::printf("%s\n", line.toUtf8().constData());
   for (int i = 0; i < iface->childCount(); ++i) PrintAccessible(iface->child(i), depth + 1);
@@ -270,17 +277,16 @@ int main(int argc, char** argv) {
   Application->SetMainForm(&window);
   window.show();
   if (args.contains("--accessible")) {
-    // The first label and the list box page, as a screen reader sees them.
+    // The first label, the list box, the check list and the tree, as a screen reader sees them.
     QCoreApplication::processEvents();
-    for (QWidget* w : window.findChildren<QWidget*>()) {
-      if (dynamic_cast<TParamLabel*>(w)) {
-        PrintAccessible(QAccessible::queryAccessibleInterface(w), 0);
-        break;
-      }
-    }
-    for (QWidget* w : window.findChildren<QWidget*>())
-      if (dynamic_cast<TParamListBase*>(w) && !dynamic_cast<TParamCheckList*>(w))
-        PrintAccessible(QAccessible::queryAccessibleInterface(w), 0);
+    const auto first = [&](auto pick) {
+      for (QWidget* w : window.findChildren<QWidget*>())
+        if (pick(w)) return PrintAccessible(QAccessible::queryAccessibleInterface(w), 0);
+    };
+    first([](QWidget* w) { return dynamic_cast<TParamLabel*>(w) != nullptr; });
+    first([](QWidget* w) { return dynamic_cast<TParamListBase*>(w) && !dynamic_cast<TParamCheckList*>(w); });
+    first([](QWidget* w) { return dynamic_cast<TParamCheckList*>(w) != nullptr; });
+    first([](QWidget* w) { return dynamic_cast<TParamTreeview*>(w) != nullptr; });
     return 0;
   }
   if (screenshot.isEmpty()) return app.exec();
