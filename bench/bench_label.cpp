@@ -50,8 +50,9 @@ int main(int argc, char** argv) {
   std::printf("ratio move/floor = %.2f\n", moves.Us() / floors.Us());
 
   // Finding the last of many parameters (its index and its rectangle, as the
-  // keyboard and the editors do) against one paint of the same markup: both
-  // are one pass over it, so the ratio stays near 1 however many there are.
+  // keyboard and the editors do) against one measure of the same markup (the
+  // whole layout): both are one pass over it, so the ratio stays near 1
+  // however many there are.
   for (int n : {1000, 10000, 100000}) {
     std::string many;
     for (int i = 0; i < n; ++i)
@@ -62,13 +63,13 @@ int main(int argc, char** argv) {
     big.Font()->SetSize(10);
     big.resize(600, 800);
     const std::string last = "p" + std::to_string(n - 1);
-    bench::Timer lookups, paints;
+    bench::Timer lookups, measures;
     for (int r = 0; r < 3; ++r) {
       lookups.Run(1, [&] { (void)big.GetParamRect(last); });
-      paints.Run(1, [&] { big.render(&painter); });
+      measures.Run(1, [&] { (void)big.heightForWidth(600); });
     }
-    std::printf("%6d parameters: last one's rect %9.1f us, paint %9.1f us, ratio %.2f\n", n, lookups.Us(),
-                paints.Us(), lookups.Us() / paints.Us());
+    std::printf("%6d parameters: last one's rect %9.1f us, measure %9.1f us, ratio %.2f\n", n, lookups.Us(),
+                measures.Us(), lookups.Us() / measures.Us());
   }
   return 0;
 }
