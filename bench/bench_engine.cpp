@@ -1,10 +1,10 @@
 // Speed of the markup engine against the peers a Qt developer would use,
 // measured interleaved in one run. Prints times and ratios:
-//   (a) HTMLDrawEx drawing the reference markup into a 600 x 800 bitmap
+//   (a) the engine (THTMLLayout) drawing the reference markup into a 600 x 800 bitmap
 //   (b) QTextDocument: setHtml + layout + drawContents on every call
 //   (c) QTextDocument kept, only drawn
 //   (d) floor: the text runs shaped once (QStaticText) and drawn at their positions
-//   hit: HTMLDrawEx hit-testing the same markup
+//   hit: the engine hit-testing the same markup
 //   scaling: measuring a 100 KB markup against a 10 KB one
 //   fonts: measuring 100 KB of text in 300 distinct font sizes against the
 //          same text in 200 (the font cache starts with room for 256 fonts),
@@ -18,17 +18,21 @@
 
 namespace {
 
+// One engine call as a control makes it: the layout built from the markup,
+// then drawn, measured or hit-tested once.
 struct EngineCall {
-  EngineCall(TCanvas* c, TRect b) : canvas(c), bounds(b) {}
+  EngineCall(TCanvas* c, TRect b) : canvas(c), bounds(b) {
+    args.FocusIndex = 0;
+    args.HoverIndex = 2;
+    args.HoverFontColor = clRed;
+  }
   TCanvas* canvas;
   TRect bounds;
-  std::string hit, plain, focused, id, value, type;
-  int ex = 0, ey = 0, anchors = 0, rectIndex = -1;
-  TRect anchorRect, controlRect;
-  bool operator()(const std::string& m, bool hitOnly, bool measure, int x, int y) {
-    return HTMLDrawEx(canvas, m, bounds, nullptr, x, y, 0, 2, 1, hitOnly, measure, false, false, true, true, true,
-                      false, false, 1.0, clBlue, clNone, clRed, clGray, hit, plain, focused, ex, ey, anchors,
-                      rectIndex, anchorRect, controlRect, id, value, type, nullptr, nullptr, nullptr, 0);
+  THTMLDrawArgs args;
+  bool operator()(const std::string& m, bool hitOnly, bool measure, int x, int y) const {
+    const THTMLLayout layout(canvas, m, bounds, args);
+    const TPoint point(x, y);
+    return (measure ? layout.Measure(point) : hitOnly ? layout.HitTest(point) : layout.Draw(point)).Hit;
   }
 };
 
@@ -129,11 +133,11 @@ int main(int argc, char** argv) {
     }
   }
   std::printf("runs in the floor: %zu\n", floor.Runs());
-  std::printf("(a) HTMLDrawEx draw             %8.1f us\n", a.Us());
+  std::printf("(a) engine draw                 %8.1f us\n", a.Us());
   std::printf("(b) QTextDocument parse+draw    %8.1f us\n", b.Us());
   std::printf("(c) QTextDocument draw only     %8.1f us\n", c.Us());
   std::printf("(d) QStaticText floor           %8.1f us\n", d.Us());
-  std::printf("    HTMLDrawEx hit test         %8.1f us\n", hit.Us());
+  std::printf("    engine hit test             %8.1f us\n", hit.Us());
   std::printf("    measure %zu / %zu bytes  %8.1f / %.1f us\n", small.size(), large.size(), s10.Us(), s100.Us());
   std::printf("    measure %zu bytes, paragraphs in 200 / 300 sizes  %8.1f / %.1f us\n", para300.size(),
               p200.Us(), p300.Us());

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 bool IsWinXP = false;
@@ -246,15 +247,30 @@ struct PaintState {
 };
 
 struct Engine {
+  Engine(TCanvas* canvas, const TRect& rect, const THTMLDrawArgs& a, Pass second, TPoint point,
+         THTMLLayoutResult& out)
+      : cv(canvas), bounds(rect), images(a.Images), px(point.X), py(point.Y), focusIndex(a.FocusIndex),
+        hoverIndex(a.HoverIndex), rectAnchor(a.RectAnchor), shadowOffset(a.ShadowOffset),
+        hitTestOnly(second == Pass::HitTest), measureOnly(second == Pass::Measure), printing(a.Printing),
+        itemSelected(a.ItemSelected), blinkOn(a.BlinkOn), hoverTracking(a.HoverTracking), wordWrap(a.WordWrap),
+        buttonDown(a.ButtonDown), imageScale(a.ImageScale), paramColor(a.ParamColor), hoverColor(a.HoverColor),
+        hoverFontColor(a.HoverFontColor), shadowColor(a.ShadowColor), hitAnchor(out.HitAnchor),
+        plainText(out.PlainText), focusedAnchor(out.FocusedAnchor), extentX(out.ExtentX), extentY(out.ExtentY),
+        anchorCount(out.AnchorCount), rectAnchorIndex(out.RectAnchorIndex), anchorRect(out.AnchorRect),
+        lineSpacing(a.LineSpacing), controlRect(out.ControlRect), controlId(out.ControlID),
+        controlValue(out.ControlValue), controlType(out.ControlType), pictureCache(a.PictureCache),
+        pictureContainer(a.PictureContainer), themeWindow(a.ThemeWindow) {}
+
   // Call arguments.
   TCanvas* cv;
   TRect bounds;
   TImageList* images;
-  int px, py, focusIndex, hoverIndex, shadowOffset;
-  bool hitTestOnly, measureOnly, printing, itemSelected, blinkOn, hoverTracking, wordWrap, buttonDown, wantAnchorRect;
+  int px, py, focusIndex, hoverIndex, rectAnchor, shadowOffset;
+  bool hitTestOnly, measureOnly, printing, itemSelected, blinkOn, hoverTracking, wordWrap, buttonDown;
   double imageScale;
   TColor paramColor, hoverColor, hoverFontColor, shadowColor;
-  std::string& hitAnchor;
+  // Results.
+  std::optional<std::string>& hitAnchor;
   std::string& plainText;
   std::string& focusedAnchor;
   int& extentX;
@@ -271,7 +287,8 @@ struct Engine {
   TPictureContainer* pictureContainer;
   HWND themeWindow;
 
-  bool Run(const std::string& markup);
+  // Lays out text, the markup as Normalise leaves it.
+  bool Run(const std::string& text);
   void LayoutLine(size_t& pos, size_t& end, const TRect& r, Pass pass);
   // Applies the tag at s[pos]; sets lineEnded/objectWrap as the tag asks.
   void ApplyTag(size_t pos, size_t end, const TRect& r, Pass pass);
@@ -294,7 +311,7 @@ struct Engine {
     return lineWidth < px - r.Left && px - r.Left < lineWidth + width && r.Top < py && py < r.Top + height;
   }
 
-  std::string s{};           // normalised markup
+  std::string_view s{};      // normalised markup
   std::string runBuf{};      // a run with its entities replaced
   std::string value{};       // scratch for attribute values
   TFont baseFont{}, measureFont{}, drawFont{};
@@ -319,7 +336,7 @@ struct Engine {
   bool hasBullet = false, lineEnded = false, objectWrap = false, textHit = false, objectHit = false;
 };
 
-bool Engine::Run(const std::string& markup) {
+bool Engine::Run(const std::string& text) {
   baseFont.Assign(*cv->Font());
   measureFont.Assign(baseFont);
   drawFont.Assign(baseFont);
@@ -342,7 +359,7 @@ bool Engine::Run(const std::string& markup) {
   textFlags = DT_BOTTOM | DT_SINGLELINE | DT_EXPANDTABS | DT_EXTERNALLEADING;
   if (!wordWrap) textFlags |= DT_END_ELLIPSIS;
 
-  s = Normalise(markup);
+  s = text;
   // The runs a line draws are gathered by the canvas and drawn a stretch of
   // one font and colour at a time; everything else drawn flushes them first.
   struct TextBatch {
@@ -610,7 +627,7 @@ void Engine::AnchorEnd(const TRect& r, bool drawing) {
   // A </A> outside any anchor closes nothing: no rectangle, no focus frame.
   if (!inAnchor) return;
   inAnchor = false;
-  if (pendingAnchorRect || (wantAnchorRect && focusIndex == anchorCount)) {
+  if (pendingAnchorRect || rectAnchor == anchorCount) {
     if (anchorStartY != r.Top) {
       anchorStartX = r.Left;
       anchorStartY = r.Top;
@@ -1188,6 +1205,31 @@ void PrintBitmap(TCanvas* Canvas, const TRect& Rect, TBitmap* Bitmap) {
   Canvas->StretchDraw(Rect, Bitmap);
 }
 
+THTMLLayout::THTMLLayout(TCanvas* Canvas, const std::string& Markup, const TRect& Bounds,
+                         const THTMLDrawArgs& Args)
+    : Args(Args), m_canvas(Canvas), m_text(Normalise(Markup)), m_bounds(Bounds) {}
+
+THTMLLayoutResult THTMLLayout::Run(Mode How, TPoint Point, const THTMLDrawArgs& With) const {
+  THTMLLayoutResult out;
+  if (!m_canvas) return out;
+  const Pass second = How == Mode::Draw ? Pass::Draw : How == Mode::Measure ? Pass::Measure : Pass::HitTest;
+  Engine e(m_canvas, m_bounds, With, second, Point, out);
+  out.Hit = e.Run(m_text);
+  return out;
+}
+
+THTMLLayoutResult THTMLLayout::Draw(TPoint Mouse) const { return Run(Mode::Draw, Mouse, Args); }
+
+THTMLLayoutResult THTMLLayout::Measure(TPoint Point) const { return Run(Mode::Measure, Point, Args); }
+
+THTMLLayoutResult THTMLLayout::HitTest(TPoint Point) const { return Run(Mode::HitTest, Point, Args); }
+
+THTMLLayoutResult THTMLLayout::AnchorRect(int Index, TPoint Point) const {
+  THTMLDrawArgs with = Args;
+  with.RectAnchor = Index;
+  return Run(Mode::HitTest, Point, with);
+}
+
 bool HTMLDrawEx(TCanvas* Canvas, const std::string& Markup, const TRect& Bounds, TImageList* Images,
                 int PointX, int PointY, int FocusIndex, int HoverIndex, int ShadowOffset,
                 bool HitTestOnly, bool MeasureOnly, bool Printing, bool ItemSelected, bool BlinkOn,
@@ -1198,21 +1240,43 @@ bool HTMLDrawEx(TCanvas* Canvas, const std::string& Markup, const TRect& Bounds,
                 TRect& ControlRect, std::string& ControlID, std::string& ControlValue, std::string& ControlType,
                 THTMLPictureCache* PictureCache, TPictureContainer* PictureContainer, HWND ThemeWindow,
                 int LineSpacing) {
-  ControlRect = TRect(0, 0, 0, 0);
-  ControlID.clear();
-  ControlValue.clear();
-  ControlType.clear();
-  if (!Canvas) {
-    PlainText.clear();
-    FocusedAnchor.clear();
-    ExtentX = ExtentY = AnchorCount = 0;
-    RectAnchorIndex = -1;
-    return false;
-  }
-  Engine e{Canvas, Bounds, Images, PointX, PointY, FocusIndex, HoverIndex, ShadowOffset, HitTestOnly, MeasureOnly,
-           Printing, ItemSelected, BlinkOn, HoverTracking, WordWrap, ButtonDown, WantAnchorRect, ImageScale,
-           ParamColor, HoverColor, HoverFontColor, ShadowColor, HitAnchor, PlainText, FocusedAnchor, ExtentX, ExtentY,
-           AnchorCount, RectAnchorIndex, AnchorRect, LineSpacing, ControlRect, ControlID, ControlValue, ControlType,
-           PictureCache, PictureContainer, ThemeWindow};
-  return e.Run(Markup);
+  THTMLDrawArgs args;
+  args.Images = Images;
+  args.FocusIndex = FocusIndex;
+  args.HoverIndex = HoverIndex;
+  args.RectAnchor = WantAnchorRect ? FocusIndex : 0;
+  args.ShadowOffset = ShadowOffset;
+  args.LineSpacing = LineSpacing;
+  args.Printing = Printing;
+  args.ItemSelected = ItemSelected;
+  args.BlinkOn = BlinkOn;
+  args.HoverTracking = HoverTracking;
+  args.WordWrap = WordWrap;
+  args.ButtonDown = ButtonDown;
+  args.ImageScale = ImageScale;
+  args.ParamColor = ParamColor;
+  args.HoverColor = HoverColor;
+  args.HoverFontColor = HoverFontColor;
+  args.ShadowColor = ShadowColor;
+  args.PictureCache = PictureCache;
+  args.PictureContainer = PictureContainer;
+  args.ThemeWindow = ThemeWindow;
+  const THTMLLayout layout(Canvas, Markup, Bounds, args);
+  const TPoint point(PointX, PointY);
+  THTMLLayoutResult r = MeasureOnly   ? layout.Measure(point)
+                        : HitTestOnly ? layout.HitTest(point)
+                                      : layout.Draw(point);
+  if (r.HitAnchor) HitAnchor = std::move(*r.HitAnchor);
+  if (r.RectAnchorIndex >= 0) AnchorRect = r.AnchorRect;
+  PlainText = std::move(r.PlainText);
+  FocusedAnchor = std::move(r.FocusedAnchor);
+  ExtentX = r.ExtentX;
+  ExtentY = r.ExtentY;
+  AnchorCount = r.AnchorCount;
+  RectAnchorIndex = r.RectAnchorIndex;
+  ControlRect = r.ControlRect;
+  ControlID = std::move(r.ControlID);
+  ControlValue = std::move(r.ControlValue);
+  ControlType = std::move(r.ControlType);
+  return r.Hit;
 }

@@ -3,6 +3,7 @@
 /// parameter markup, and the string routines that read and rewrite it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,84 @@ class TPictureContainer;
 /// when the library is loaded.
 extern bool IsWinXP;
 
+/// What an engine call is asked besides the markup, the rectangle and the
+/// point: how anchors, hover and focus look, and where pictures come from.
+struct THTMLDrawArgs {
+  TImageList* Images = nullptr;  ///< "IDX:" pictures and "TOOLBTN" icons; none: not shown.
+  int FocusIndex = -1;  ///< Anchor number FocusIndex + 1 gets the focus frame; -1: none.
+  int HoverIndex = -1;  ///< Number of the anchor under the mouse; -1: none.
+  int RectAnchor = 0;  ///< Also record the rectangle of anchor number RectAnchor (from 1); 0: only a hit anchor's.
+  int ShadowOffset = 1;  ///< Offset of `<SHAD>` shadows, right and down.
+  int LineSpacing = 0;  ///< Pixels added to the height of every line.
+  bool Printing = false;  ///< Image-list and shell-icon pictures drawn as bitmaps scaled by ImageScale.
+  bool ItemSelected = false;  ///< A selected item: colours from tags and the anchor colour are not applied.
+  bool BlinkOn = true;  ///< Blink phase; when false, `<BLINK>` text is drawn in the background colour.
+  bool HoverTracking = true;  ///< Hover colours only on anchor HoverIndex; when false on every anchor.
+  bool WordWrap = true;  ///< Break lines at blanks; when false, overflowing text ends the markup with an ellipsis.
+  bool ButtonDown = false;  ///< A mouse button is held: the embedded widget under the point is drawn pressed.
+  double ImageScale = 1.0;  ///< Scale of pictures drawn while Printing.
+  TColor ParamColor = clBlue;  ///< Text colour of anchors.
+  TColor HoverColor = clNone;  ///< Background of the hovered anchor; clNone: unchanged.
+  TColor HoverFontColor = clNone;  ///< Text colour of the hovered anchor; clNone: unchanged.
+  TColor ShadowColor = clGray;  ///< Colour of `<SHAD>` shadows.
+  THTMLPictureCache* PictureCache = nullptr;  ///< Pictures referenced by URL (loaded into it when missing).
+  TPictureContainer* PictureContainer = nullptr;  ///< Pictures referenced by name.
+  HWND ThemeWindow = nullptr;  ///< Window for which visual-style data is opened when drawing widgets.
+};
+
+/// What an engine call reports.
+struct THTMLLayoutResult {
+  bool Hit = false;  ///< The point lies on a widget, a picture in an anchor or (HitTest) an anchor's text; never for Measure.
+  std::optional<std::string> HitAnchor;  ///< Identity of the anchor under the point, "ctrl" for a widget; none: nothing there.
+  std::string PlainText;  ///< The text runs without tags, a carriage return per line break, "&&" per ampersand.
+  std::string FocusedAnchor;  ///< Draw: identity of the anchor drawn with the focus frame.
+  int ExtentX = 0;  ///< Width of the widest line, trailing blank excluded.
+  int ExtentY = 0;  ///< Height of all lines laid out; the height of "gh" when there are none.
+  int AnchorCount = 0;  ///< Number of anchors passed.
+  int RectAnchorIndex = -1;  ///< Number of the anchor whose rectangle AnchorRect holds; -1: none recorded.
+  TRect AnchorRect;  ///< Rectangle of the hit anchor or of anchor RectAnchor, on the line where it ends.
+  TRect ControlRect;  ///< Rectangle of the embedded widget under the point; empty when none.
+  std::string ControlID;  ///< ID of that widget.
+  std::string ControlValue;  ///< Its VALUE.
+  std::string ControlType;  ///< Its TYPE, upper case.
+};
+
+/// A markup laid out in a rectangle on a canvas: built once, then drawn,
+/// measured or hit-tested by the calls below, each a fresh pass over the
+/// markup with the same arguments. Nothing of one call is kept for the next.
+class THTMLLayout {
+ public:
+  /// Canvas gives the base font (its Font) and background (its Brush colour);
+  /// lines start one pixel right of Bounds' left edge.
+  THTMLLayout(TCanvas* Canvas, const std::string& Markup, const TRect& Bounds, const THTMLDrawArgs& Args = {});
+
+  /// Draws the markup; Mouse decides the hovered picture and the hot or pressed widget.
+  THTMLLayoutResult Draw(TPoint Mouse = TPoint(-1, -1)) const;
+  /// Lays the markup out without drawing: extents, plain text, anchor count
+  /// (HitAnchor names an anchor whose text lies at Point, Hit stays false).
+  /// Lays out every line, also those below the rectangle.
+  THTMLLayoutResult Measure(TPoint Point = TPoint(-1, -1)) const;
+  /// Finds what lies under Point without drawing: Hit, HitAnchor, AnchorRect, the widget's fields.
+  THTMLLayoutResult HitTest(TPoint Point) const;
+  /// As HitTest, and records the rectangle of anchor number Index (from 1) in AnchorRect.
+  THTMLLayoutResult AnchorRect(int Index, TPoint Point = TPoint(-1, -1)) const;
+
+  THTMLDrawArgs Args;  ///< The arguments of the calls; may be changed between them.
+
+ private:
+  enum class Mode { Draw, Measure, HitTest };
+  THTMLLayoutResult Run(Mode How, TPoint Point, const THTMLDrawArgs& With) const;
+
+  TCanvas* m_canvas;
+  std::string m_text;  // the markup with its entities and line breaks resolved
+  TRect m_bounds;
+};
+
 /// Lays Markup out in Bounds and draws it on Canvas (or only measures it, or
 /// hit-tests the point (PointX, PointY)). Returns true when the point lies on
 /// an anchor's text, on a picture inside an anchor, or on an embedded widget.
+/// The engine's call with every argument in order, as THTMLLayout makes it:
+/// HitAnchor and AnchorRect keep what they held when nothing is found.
 bool HTMLDrawEx(TCanvas* Canvas, const std::string& Markup, const TRect& Bounds, TImageList* Images,
                 int PointX, int PointY, int FocusIndex, int HoverIndex, int ShadowOffset,
                 bool HitTestOnly, bool MeasureOnly, bool Printing, bool ItemSelected, bool BlinkOn,

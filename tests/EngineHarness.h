@@ -1,4 +1,4 @@
-// Calls HTMLDrawEx with named options and collects every result.
+// Lays markup out with the engine (THTMLLayout) from the options the tests name, and collects every result.
 #pragma once
 
 #include <string>
@@ -14,6 +14,7 @@ struct DrawOptions {
   TImageList* images = nullptr;
 };
 
+// hitAnchor and anchorRect keep the marks below when the engine reports none.
 struct DrawResult {
   bool result = false;
   std::string hitAnchor = "(unchanged)", plain, focused;
@@ -23,13 +24,40 @@ struct DrawResult {
 };
 
 inline DrawResult Render(TCanvas* c, const std::string& markup, const TRect& bounds, const DrawOptions& o = {}) {
+  THTMLDrawArgs args;
+  args.Images = o.images;
+  args.FocusIndex = o.focus;
+  args.HoverIndex = o.hover;
+  args.RectAnchor = o.wantAnchorRect ? o.focus : 0;
+  args.ShadowOffset = o.shadowOffset;
+  args.LineSpacing = o.lineSpacing;
+  args.ItemSelected = o.selected;
+  args.BlinkOn = o.blinkOn;
+  args.HoverTracking = o.hoverTracking;
+  args.WordWrap = o.wordWrap;
+  args.ButtonDown = o.buttonDown;
+  args.ParamColor = o.paramColor;
+  args.HoverColor = o.hoverColor;
+  args.HoverFontColor = o.hoverFontColor;
+  args.ShadowColor = o.shadowColor;
+  const THTMLLayout layout(c, markup, bounds, args);
+  const TPoint point(o.px, o.py);
+  const THTMLLayoutResult l = o.measureOnly ? layout.Measure(point) : o.hitTestOnly ? layout.HitTest(point)
+                                                                                    : layout.Draw(point);
   DrawResult r;
-  r.result = HTMLDrawEx(c, markup, bounds, o.images, o.px, o.py, o.focus, o.hover, o.shadowOffset, o.hitTestOnly,
-                        o.measureOnly, false, o.selected, o.blinkOn, o.hoverTracking, o.wordWrap, o.buttonDown,
-                        o.wantAnchorRect, 1.0, o.paramColor, o.hoverColor, o.hoverFontColor, o.shadowColor,
-                        r.hitAnchor, r.plain, r.focused, r.extentX, r.extentY, r.anchors, r.rectIndex, r.anchorRect,
-                        r.controlRect, r.controlId, r.controlValue, r.controlType, nullptr, nullptr, nullptr,
-                        o.lineSpacing);
+  r.result = l.Hit;
+  if (l.HitAnchor) r.hitAnchor = *l.HitAnchor;
+  r.plain = l.PlainText;
+  r.focused = l.FocusedAnchor;
+  r.extentX = l.ExtentX;
+  r.extentY = l.ExtentY;
+  r.anchors = l.AnchorCount;
+  r.rectIndex = l.RectAnchorIndex;
+  if (l.RectAnchorIndex >= 0) r.anchorRect = l.AnchorRect;
+  r.controlRect = l.ControlRect;
+  r.controlId = l.ControlID;
+  r.controlValue = l.ControlValue;
+  r.controlType = l.ControlType;
   return r;
 }
 

@@ -479,3 +479,93 @@ TEST_F(Engine, MalformedInputEndsWithADefinedResult) {
   DrawResult longWord = Measure(big);
   EXPECT_EQ(longWord.plain, big);
 }
+
+// ------------------------------------------------------------ the two ways of calling
+
+// HTMLDrawEx, the call with every argument in order, does what one THTMLLayout
+// call does, and leaves HitAnchor and AnchorRect as they were when it finds nothing.
+TEST_F(Engine, TheCallWithEveryArgumentIsTheLayoutCall) {
+  enum Mode { kDraw, kMeasure, kHitTest };
+  const std::string m =
+      "Go <a href=\"one\">first</a> and <a href=\"two\">second anchor</a> <CONTROL TYPE=\"check\" ID=\"k\" "
+      "VALUE=\"true\"> <B>bold</B><BR><SHAD>end</SHAD> &amp; more";
+  const int second = 1 + c->TextWidth("Go first and sec");
+  struct Row {  // HTMLDrawEx asks for the rectangle of anchor number FocusIndex
+    Mode mode;
+    int x, y, focus, rectAnchor;
+  } rows[] = {
+      {kDraw, -1, -1, -1, 0},       {kDraw, second, lineH / 2, 1, 0}, {kDraw, -1, -1, 2, 2},
+      {kMeasure, second, lineH / 2, -1, 0}, {kMeasure, -1, -1, 1, 1}, {kHitTest, second, lineH / 2, -1, 0},
+      {kHitTest, 2, 2, -1, 0},      {kHitTest, -50, -50, 2, 2},       {kHitTest, 300, 290, -1, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "mode " << row.mode << " at " << row.x << "," << row.y << " rect "
+                                    << row.rectAnchor);
+    Surface byArgs(400, 300), byLayout(400, 300);
+    std::string hit = "(kept)", plain, focused, id, value, type;
+    int ex = -5, ey = -5, anchors = -5, rectIndex = -5;
+    TRect anchorRect(-3, -3, -3, -3), controlRect(9, 9, 9, 9);
+    const bool result =
+        HTMLDrawEx(byArgs.Canvas(), m, bounds, nullptr, row.x, row.y, row.focus, 2, 1, row.mode == kHitTest,
+                   row.mode == kMeasure, false, false, true, true, true, false, row.rectAnchor != 0, 1.0, clBlue,
+                   clYellow, clRed, clGray, hit, plain, focused, ex, ey, anchors, rectIndex, anchorRect,
+                   controlRect, id, value, type, nullptr, nullptr, nullptr, 0);
+
+    THTMLDrawArgs args;
+    args.FocusIndex = row.focus;
+    args.HoverIndex = 2;
+    args.HoverColor = clYellow;
+    args.HoverFontColor = clRed;
+    THTMLLayout layout(byLayout.Canvas(), m, bounds, args);
+    const TPoint point(row.x, row.y);
+    THTMLLayoutResult l;
+    if (row.mode == kDraw) {
+      layout.Args.RectAnchor = row.rectAnchor;
+      l = layout.Draw(point);
+    } else if (row.mode == kMeasure) {
+      layout.Args.RectAnchor = row.rectAnchor;
+      l = layout.Measure(point);
+    } else {
+      l = row.rectAnchor ? layout.AnchorRect(row.rectAnchor, point) : layout.HitTest(point);
+    }
+
+    EXPECT_EQ(result, l.Hit);
+    EXPECT_EQ(hit, l.HitAnchor.value_or("(kept)"));
+    EXPECT_EQ(anchorRect, l.RectAnchorIndex >= 0 ? l.AnchorRect : TRect(-3, -3, -3, -3));
+    EXPECT_EQ(rectIndex, l.RectAnchorIndex);
+    EXPECT_EQ(plain, l.PlainText);
+    EXPECT_EQ(focused, l.FocusedAnchor);
+    EXPECT_EQ(ex, l.ExtentX);
+    EXPECT_EQ(ey, l.ExtentY);
+    EXPECT_EQ(anchors, l.AnchorCount);
+    EXPECT_EQ(controlRect, l.ControlRect);
+    EXPECT_EQ(id, l.ControlID);
+    EXPECT_EQ(value, l.ControlValue);
+    EXPECT_EQ(type, l.ControlType);
+    EXPECT_TRUE(byArgs.Image() == byLayout.Image()) << "the same pixels";
+  }
+}
+
+// One layout serves every call: measuring, drawing and hit-testing agree on the lines.
+TEST_F(Engine, OneLayoutIsMeasuredDrawnAndHitTested) {
+  const std::string m = "A long line of words that wraps before <a href=\"far\">the anchor</a> at its end";
+  bounds = TRect(0, 0, c->TextWidth("A long line of words that wraps"), 300);
+  const THTMLLayout layout(c, m, bounds);
+  const THTMLLayoutResult measured = layout.Measure();
+  const THTMLLayoutResult drawn = layout.Draw();
+  EXPECT_EQ(measured.ExtentY, drawn.ExtentY);
+  EXPECT_EQ(measured.ExtentX, drawn.ExtentX);
+  EXPECT_EQ(measured.PlainText, drawn.PlainText);
+  EXPECT_GT(measured.ExtentY, lineH) << "wrapped";
+
+  const THTMLLayoutResult byNumber = layout.AnchorRect(1);
+  ASSERT_EQ(byNumber.RectAnchorIndex, 1);
+  EXPECT_FALSE(byNumber.Hit);
+  EXPECT_FALSE(byNumber.HitAnchor.has_value());
+  const TRect a = byNumber.AnchorRect;
+  const THTMLLayoutResult hit = layout.HitTest(TPoint((a.Left + a.Right) / 2, a.Bottom - 2));
+  EXPECT_TRUE(hit.Hit);
+  EXPECT_EQ(hit.HitAnchor, "far");
+  EXPECT_EQ(hit.AnchorRect, a);
+  EXPECT_FALSE(layout.HitTest(TPoint(a.Right + 40, a.Bottom - 2)).HitAnchor.has_value());
+}

@@ -122,33 +122,32 @@ int main(int argc, char** argv) {
   };
   prepare(height > 0 ? height : 1);
 
-  std::string hitAnchor, plain, focused, ctrlId, ctrlValue, ctrlType;
-  int extentX = 0, extentY = 0, anchors = 0, rectIndex = -1;
-  TRect anchorRect, ctrlRect;
-  auto call = [&](TCanvas* c, const TRect& r, bool hitOnly, bool measure, int x, int y) {
-    return HTMLDrawEx(c, markup, r, &images, x, y, focus, hover, 1, hitOnly, measure, false, false, true,
-                      hover >= 0, wrap, false, false, 1.0, clBlue, clNone, clRed, clGray, hitAnchor, plain,
-                      focused, extentX, extentY, anchors, rectIndex, anchorRect, ctrlRect, ctrlId, ctrlValue,
-                      ctrlType, &cache, nullptr, nullptr, 0);
-  };
+  THTMLDrawArgs args;
+  args.Images = &images;
+  args.FocusIndex = focus;
+  args.HoverIndex = hover;
+  args.HoverTracking = hover >= 0;
+  args.WordWrap = wrap;
+  args.HoverFontColor = clRed;
+  args.PictureCache = &cache;
   if (height <= 0) {
-    call(canvas, TRect(0, 0, width, 1 << 20), false, true, 0, 0);
-    prepare(extentY + 2);
+    prepare(THTMLLayout(canvas, markup, TRect(0, 0, width, 1 << 20), args).Measure(TPoint(0, 0)).ExtentY + 2);
   }
   canvas->FillRect(TRect(0, 0, bitmap.Width(), bitmap.Height()));
-  const TRect bounds(0, 0, bitmap.Width(), bitmap.Height());
-  call(canvas, bounds, false, false, hitX, hitY);
-  std::printf("ExtentX: %d\nExtentY: %d\nAnchorCount: %d\nPlainText: %s\n", extentX, extentY, anchors,
-              Escape(plain).c_str());
-  if (!focused.empty()) std::printf("FocusedAnchor: %s\n", focused.c_str());
+  const THTMLLayout layout(canvas, markup, TRect(0, 0, bitmap.Width(), bitmap.Height()), args);
+  const THTMLLayoutResult drawn = layout.Draw(TPoint(hitX, hitY));
+  std::printf("ExtentX: %d\nExtentY: %d\nAnchorCount: %d\nPlainText: %s\n", drawn.ExtentX, drawn.ExtentY,
+              drawn.AnchorCount, Escape(drawn.PlainText).c_str());
+  if (!drawn.FocusedAnchor.empty()) std::printf("FocusedAnchor: %s\n", drawn.FocusedAnchor.c_str());
   if (hit) {
-    hitAnchor.clear();
-    const bool result = call(canvas, bounds, true, false, hitX, hitY);
-    std::printf("Hit: %s\nHitAnchor: %s\nAnchorRect: %d,%d,%d,%d\n", result ? "true" : "false", hitAnchor.c_str(),
-                anchorRect.Left, anchorRect.Top, anchorRect.Right, anchorRect.Bottom);
-    if (!ctrlType.empty())
-      std::printf("Control: %s %s %s (%d,%d,%d,%d)\n", ctrlType.c_str(), ctrlId.c_str(), ctrlValue.c_str(),
-                  ctrlRect.Left, ctrlRect.Top, ctrlRect.Right, ctrlRect.Bottom);
+    const THTMLLayoutResult h = layout.HitTest(TPoint(hitX, hitY));
+    const TRect& a = h.RectAnchorIndex >= 0 ? h.AnchorRect : drawn.AnchorRect;
+    std::printf("Hit: %s\nHitAnchor: %s\nAnchorRect: %d,%d,%d,%d\n", h.Hit ? "true" : "false",
+                h.HitAnchor.value_or("").c_str(), a.Left, a.Top, a.Right, a.Bottom);
+    if (!h.ControlType.empty())
+      std::printf("Control: %s %s %s (%d,%d,%d,%d)\n", h.ControlType.c_str(), h.ControlID.c_str(),
+                  h.ControlValue.c_str(), h.ControlRect.Left, h.ControlRect.Top, h.ControlRect.Right,
+                  h.ControlRect.Bottom);
   }
   try {
     bitmap.SaveToFile(out);
