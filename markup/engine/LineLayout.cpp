@@ -30,6 +30,7 @@ bool Engine::Run(std::string_view text) {
   paint.hiSavedColor = baseFont.Color();
 
   plainText.clear();
+  plainText.reserve(text.size());  // the runs of the text, a line break for each <BR>: never longer
   focusedAnchor.clear();
   extentX = 0;
   extentY = 0;

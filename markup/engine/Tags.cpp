@@ -351,47 +351,54 @@ const std::vector<TagRule> kTags = {
     {"Z",       {"Z", HiddenOn},                            {"Z", HiddenOff}},
 };
 
-// How many letters a form compares, and whether rest matches them from "first" on.
-size_t LetterCount(const char* letters) {
-  size_t n = 0;
-  for (const char* p = letters; *p; ++p)
-    if (*p != '^') ++n;
-  return n;
-}
-
-bool Matches(const char* letters, std::string_view rest, size_t at) {
-  for (const char* p = letters; *p; ++p, ++at) {
-    const bool negate = *p == '^';
-    if (negate) ++p;
-    const char c = at < rest.size() ? Up(rest[at]) : '\0';
-    if ((c == *p) == negate) return false;
-  }
-  return true;
-}
-
-// The forms by the first letter they compare, the longer ones first.
-struct FormIndex {
-  std::array<std::vector<const TagForm*>, 26> open, close;
+// The forms by the first letter they compare, each with its letters read
+// once, the forms that compare more letters first.
+class FormIndex {
+ public:
   FormIndex() {
     for (const TagRule& rule : kTags) {
-      if (rule.open.letters) open[rule.open.letters[0] - 'A'].push_back(&rule.open);
-      if (rule.close.letters) close[rule.close.letters[0] - 'A'].push_back(&rule.close);
+      Add(m_open, rule.open);
+      Add(m_close, rule.close);
     }
-    auto longerFirst = [](const TagForm* a, const TagForm* b) {
-      return LetterCount(a->letters) > LetterCount(b->letters);
-    };
-    for (auto* forms : {&open, &close})
-      for (auto& v : *forms) std::stable_sort(v.begin(), v.end(), longerFirst);
+    for (auto* forms : {&m_open, &m_close})
+      for (auto& v : *forms)
+        std::stable_sort(v.begin(), v.end(), [](const Form& a, const Form& b) { return a.count > b.count; });
   }
-};
+  // The form whose letters rest has from at on.
+  const TagForm* Find(bool closing, std::string_view rest, size_t at) const {
+    const char c = Up(rest[at]);
+    if (c < 'A' || c > 'Z') return nullptr;
+    for (const Form& f : (closing ? m_close : m_open)[c - 'A']) {
+      size_t k = 1;  // the first letter picked the list
+      for (; k < f.count; ++k) {
+        const char l = at + k < rest.size() ? Up(rest[at + k]) : '\0';
+        if ((l == f.letter[k]) == f.negated[k]) break;
+      }
+      if (k == f.count) return f.form;
+    }
+    return nullptr;
+  }
 
-const TagForm* Find(const std::array<std::vector<const TagForm*>, 26>& index, std::string_view rest, size_t at) {
-  const char c = Up(rest[at]);
-  if (c < 'A' || c > 'Z') return nullptr;
-  for (const TagForm* form : index[c - 'A'])
-    if (Matches(form->letters, rest, at)) return form;
-  return nullptr;
-}
+ private:
+  struct Form {
+    const TagForm* form;
+    size_t count = 0;
+    char letter[4] = {};
+    bool negated[4] = {};
+  };
+  using Index = std::array<std::vector<Form>, 26>;
+  static void Add(Index& index, const TagForm& tagForm) {
+    if (!tagForm.letters) return;
+    Form f{&tagForm};
+    for (const char* p = tagForm.letters; *p && f.count < 4; ++p, ++f.count) {
+      f.negated[f.count] = *p == '^';
+      if (*p == '^') ++p;
+      f.letter[f.count] = *p;
+    }
+    index[f.letter[0] - 'A'].push_back(f);
+  }
+  Index m_open, m_close;
+};
 
 }  // namespace
 
@@ -401,7 +408,7 @@ void ApplyTag(Engine& e, std::string_view rest, const TRect& r, Pass pass) {
   static const FormIndex index;
   // A closing tag needs four characters ("</x>"); a shorter "</x" is no tag.
   const bool closing = rest[1] == '/' && rest.size() >= 4;
-  const TagForm* form = closing ? Find(index.close, rest, 2) : Find(index.open, rest, 1);
+  const TagForm* form = index.Find(closing, rest, closing ? 2 : 1);
   if (!form || ((form->flags & kPaintOnly) && pass != Pass::Draw)) return;
   if (form->flags & kEndsLine) e.lineEnded = true;
   const void* gt = std::memchr(rest.data(), '>', rest.size());

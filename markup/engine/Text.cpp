@@ -2,6 +2,7 @@
 
 #include "markup/engine/Text.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "markup/MarkupText.h"
@@ -20,7 +21,8 @@ static const Entity kMarkupEntities[] = {
 };
 
 // Entities, the "<#" rule and line breaks. Replacing "&amp;" by "&&" can make
-// the second ampersand start another entity, so the scan resumes on it.
+// the second ampersand start another entity, so the scan resumes on it. The
+// text between the characters that matter is copied a stretch at a time.
 std::string Normalise(std::string_view in) {
   std::string decoded;
   if (in.find('&') == std::string_view::npos) {
@@ -30,48 +32,58 @@ std::string Normalise(std::string_view in) {
     decoded.reserve(buf.size());
     size_t i = 0;
     while (i < buf.size()) {
-      if (buf[i] == '&') {
-        const std::string_view rest(buf.data() + i, buf.size() - i);
-        const Entity* hit = nullptr;
-        for (const Entity& e : kMarkupEntities)
-          if (StartsWithCI(rest, e.upperName)) {
-            hit = &e;
-            break;
-          }
-        if (hit) {
-          const size_t len = std::strlen(hit->upperName);
-          if (hit == &kMarkupEntities[0]) {
-            decoded += '&';
-            buf[i + len - 1] = '&';  // the second ampersand, scanned again
-            i += len - 1;
-          } else {
-            decoded += hit->text;
-            i += len;
-          }
-          continue;
-        }
+      const size_t amp = buf.find('&', i);
+      if (amp == std::string::npos) {
+        decoded.append(buf, i, std::string::npos);
+        break;
       }
-      decoded += buf[i++];
+      decoded.append(buf, i, amp - i);
+      i = amp;
+      const std::string_view rest(buf.data() + i, buf.size() - i);
+      const Entity* hit = nullptr;
+      for (const Entity& e : kMarkupEntities)
+        if (StartsWithCI(rest, e.upperName)) {
+          hit = &e;
+          break;
+        }
+      if (!hit) {
+        decoded += '&';
+        ++i;
+      } else if (hit == &kMarkupEntities[0]) {
+        const size_t len = std::strlen(hit->upperName);
+        decoded += '&';
+        buf[i + len - 1] = '&';  // the second ampersand, scanned again
+        i += len - 1;
+      } else {
+        decoded += hit->text;
+        i += std::strlen(hit->upperName);
+      }
     }
   }
 
   // "<#": the first one loses its "<" and the first ">" after it.
-  size_t hashAt = decoded.find("<#");
+  const size_t hashAt = decoded.find("<#");
   size_t gtAt = std::string::npos;
   if (hashAt != std::string::npos) gtAt = decoded.find('>', hashAt + 2);
-  if (hashAt == std::string::npos && decoded.find('\n') == std::string::npos &&
-      decoded.find('\r') == std::string::npos)
-    return decoded;
+  size_t cr = decoded.find('\r'), lf = decoded.find('\n');
+  if (hashAt == std::string::npos && cr == std::string::npos && lf == std::string::npos) return decoded;
 
   std::string out;
   out.reserve(decoded.size() + 16);
-  for (size_t i = 0; i < decoded.size(); ++i) {
-    const char c = decoded[i];
-    if (i == hashAt || i == gtAt || c == '\n') continue;
-    if (c == '\r')
-      out += "<BR>";
-    else
-      out += c;
+  size_t i = 0;
+  while (true) {
+    if (cr != std::string::npos && cr < i) cr = decoded.find('\r', i);
+    if (lf != std::string::npos && lf < i) lf = decoded.find('\n', i);
+    size_t next = std::min(cr, lf);
+    if (hashAt >= i) next = std::min(next, hashAt);
+    if (gtAt >= i) next = std::min(next, gtAt);
+    if (next == std::string::npos) {
+      out.append(decoded, i, std::string::npos);
+      break;
+    }
+    out.append(decoded, i, next - i);
+    if (next == cr && next != hashAt && next != gtAt) out += "<BR>";
+    i = next + 1;  // the "<" of "<#", its ">", a line feed or a carriage return
   }
   return out;
 }
