@@ -16,13 +16,13 @@
 
 QString MarkupReadingText(const std::string& markup) {
   static TBitmap canvasOwner(1, 1);
-  TCanvas* c = canvasOwner.Canvas();
-  std::string hit, plain, focused, id, value, type;
-  int ex = 0, ey = 0, anchors = 0, rectIndex = -1;
-  TRect anchorRect, controlRect;
-  HTMLDrawEx(c, markup, TRect(0, 0, 1 << 20, 1 << 20), nullptr, -1, -1, -1, -1, 0, false, true, false, false, true,
-             false, false, false, false, 1.0, clBlack, clNone, clNone, clNone, hit, plain, focused, ex, ey, anchors,
-             rectIndex, anchorRect, controlRect, id, value, type, nullptr, nullptr, nullptr, 0);
+  THTMLDrawArgs args;
+  args.ShadowOffset = 0;
+  args.HoverTracking = false;
+  args.WordWrap = false;
+  args.ParamColor = clBlack;
+  args.ShadowColor = clNone;
+  const std::string plain = THTMLLayout(canvasOwner.Canvas(), markup, TRect(0, 0, 1 << 20, 1 << 20), args).Measure().PlainText;
   // The engine's plain text keeps "&&" for an ampersand and CR for a break.
   std::string text;
   for (size_t i = 0; i < plain.size(); ++i) {

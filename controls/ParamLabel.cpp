@@ -153,15 +153,17 @@ void TParamLabel::Paint() {
     if (Align() == alNone || Align() == alTop || Align() == alBottom) text.Bottom += 250;
   }
   const QPoint mouse = mapFromGlobal(QCursor::pos());
-  std::string hit, plain, focused, id, value, type;
-  int extentX = 0, extentY = 0, anchors = 0, rectIndex = -1;
-  TRect anchorRect, controlRect;
-  HTMLDrawEx(c, GetDisplText(), text, m_images, mouse.x(), mouse.y(), hasFocus() ? m_focusParam : -1, m_hoverIndex,
-             m_shadowOffset, false, false, false, false, false, m_hover, true, m_mouseIsDown, false, 1.0,
-             m_paramColor, m_hover ? m_hoverColor : clNone, m_hover ? m_hoverFontColor : clNone, m_shadowColor, hit,
-             plain, focused, extentX, extentY, anchors, rectIndex, anchorRect, controlRect, id, value, type,
-             &m_pictureCache, nullptr, Handle(), m_lineSpacing);
-  m_hyperLinkCount = anchors;
+  THTMLDrawArgs args = LayoutArgs();
+  args.FocusIndex = hasFocus() ? m_focusParam : -1;
+  args.HoverIndex = m_hoverIndex;
+  args.BlinkOn = false;
+  args.ParamColor = m_paramColor;
+  args.HoverColor = m_hover ? m_hoverColor : clNone;
+  args.HoverFontColor = m_hover ? m_hoverFontColor : clNone;
+  args.ShadowColor = m_shadowColor;
+  const THTMLLayoutResult drawn = THTMLLayout(c, GetDisplText(), text, args).Draw(TPoint(mouse.x(), mouse.y()));
+  m_hyperLinkCount = drawn.AnchorCount;
+  const int extentX = drawn.ExtentX, extentY = drawn.ExtentY;
 
   if (m_autoSizing) {
     if ((Align() == alNone || Align() == alTop || Align() == alBottom) && extentY + 6 != Height())
@@ -171,18 +173,34 @@ void TParamLabel::Paint() {
   }
 }
 
+THTMLDrawArgs TParamLabel::LayoutArgs() const {
+  THTMLDrawArgs a;
+  a.Images = m_images;
+  a.ShadowOffset = m_shadowOffset;
+  a.HoverTracking = m_hover;
+  a.ButtonDown = m_mouseIsDown;
+  a.PictureCache = &m_pictureCache;
+  a.ThemeWindow = HandleOf(const_cast<TParamLabel*>(this));
+  a.LineSpacing = m_lineSpacing;
+  return a;
+}
+
 TSize TParamLabel::Measure(int width) const {
   TCanvas* c = m_measure.Canvas();
   c->Font()->Assign(const_cast<TParamLabel*>(this)->m_state.font);
   const TRect frame = TextRect();
   const int inset = Width() - frame.Width();
-  std::string hit, plain, focused, id, value, type;
-  int extentX = 0, extentY = 0, anchors = 0, rectIndex = -1;
-  TRect anchorRect, controlRect;
-  HTMLDrawEx(c, const_cast<TParamLabel*>(this)->GetDisplText(), TRect(0, 0, std::max(1, width - inset), 1 << 20),
-             m_images, -1, -1, -1, -1, m_shadowOffset, false, true, false, false, false, m_hover, true, false, false,
-             1.0, m_paramColor, clNone, clNone, m_shadowColor, hit, plain, focused, extentX, extentY, anchors,
-             rectIndex, anchorRect, controlRect, id, value, type, &m_pictureCache, nullptr, nullptr, m_lineSpacing);
+  THTMLDrawArgs args = LayoutArgs();
+  args.BlinkOn = false;
+  args.ButtonDown = false;
+  args.ThemeWindow = nullptr;
+  args.ParamColor = m_paramColor;
+  args.ShadowColor = m_shadowColor;
+  const THTMLLayoutResult measured =
+      THTMLLayout(c, const_cast<TParamLabel*>(this)->GetDisplText(), TRect(0, 0, std::max(1, width - inset), 1 << 20),
+                  args)
+          .Measure();
+  const int extentX = measured.ExtentX, extentY = measured.ExtentY;
   return TSize{extentX + inset, extentY + (Height() - frame.Height())};
 }
 
@@ -199,17 +217,22 @@ TParamLabel::HitResult TParamLabel::IsParam(int x, int y, int focus, bool wantRe
   if (m_measure.Canvas()->PixelsPerInchX() != logicalDpiX()) m_measure.SetPixelsPerInch(logicalDpiX());
   TCanvas* c = m_measure.Canvas();
   c->Font()->Assign(*Font());
+  THTMLDrawArgs args = LayoutArgs();
+  args.FocusIndex = focus;
+  args.BlinkOn = false;
+  args.ParamColor = clWhite;
+  args.ShadowColor = clNone;
+  const THTMLLayout layout(c, GetDisplText(), TextRect(), args);
+  // The engine numbers anchors from 1 when asked for a rectangle.
+  const THTMLLayoutResult found = wantRect ? layout.AnchorRect(focus, TPoint(x, y)) : layout.HitTest(TPoint(x, y));
+  m_mouseIndex = found.RectAnchorIndex;
   HitResult r;
-  std::string hit, plain, focused;
-  int extentX = 0, extentY = 0, anchors = 0, rectIndex = -1;
-  TRect anchorRect;
-  const bool found = HTMLDrawEx(c, GetDisplText(), TextRect(), m_images, x, y, focus, -1, m_shadowOffset, true, false,
-                                false, false, false, m_hover, true, m_mouseIsDown, wantRect, 1.0, clWhite, clNone,
-                                clNone, clNone, hit, plain, focused, extentX, extentY, anchors, rectIndex, anchorRect,
-                                r.controlRect, r.controlId, r.controlValue, r.controlType, &m_pictureCache, nullptr,
-                                Handle(), m_lineSpacing);
-  m_mouseIndex = rectIndex;
-  if (found) r.anchor = hit;
+  if (found.Hit) r.anchor = found.HitAnchor.value_or(std::string());
+  r.controlRect = found.ControlRect;
+  r.controlId = found.ControlID;
+  r.controlValue = found.ControlValue;
+  r.controlType = found.ControlType;
+  TRect anchorRect = found.RectAnchorIndex >= 0 ? found.AnchorRect : TRect();
   InflateRect(anchorRect, 1, 1);
   r.anchorRect = anchorRect;
   if (r.anchor == "ctrl") r.anchor.clear();  // a widget, not a parameter

@@ -327,6 +327,8 @@ class TParamLabel : public TStaticText,
   };
   // The engine's hit test at (x, y); wantRect asks for the rectangle of anchor focus.
   HitResult IsParam(int x, int y, int focus, bool wantRect);
+  // The engine's arguments every layout of the label shares.
+  THTMLDrawArgs LayoutArgs() const;
   // The markup's extent laid out in a text rectangle of the given width.
   TSize Measure(int width) const;
   std::string Markup() const { return m_html.Text(); }
