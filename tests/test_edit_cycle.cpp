@@ -136,7 +136,10 @@ TEST_F(EditCycle, ControlFreedByTheCommitOfADeactivatedEditor) {
     };
     Click("p");
     ASSERT_TRUE(EditorOf(label, e.cls)->isActiveWindow());
-    Activate(&other);
+    // The platform's path: the window system activates the other window, Qt
+    // delivers the change to the editor's window and then goes on with it.
+    other.activateWindow();
+    QCoreApplication::processEvents();
     QTest::qWait(50);
     EXPECT_EQ(commits, 1);
     EXPECT_TRUE(alive.isNull());
