@@ -455,6 +455,7 @@ void TParamListBase::EditParam(int Index, const std::string& href) {
 void TParamListBase::StartParamEdit(const std::string& href, int Index, TRect Rect) {
   if (Width() < Rect.Left) Rect = ItemRect(Index);
   if (href.empty() || Index < 0 || Index >= Count()) return;
+  if (!m_cycle->FlushCommits()) return;  // the edit before this one still writes into its own item
   m_editItem = Index;
   m_focusIndex = GetParamItemIndex(Index, href);
   m_cycle->StartParamEdit(href, Rect);

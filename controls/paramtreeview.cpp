@@ -354,6 +354,7 @@ void TParamTreeview::EditParam(const std::string& href) {
 
 void TParamTreeview::StartParamEdit(const std::string& href, TTreeNode* Node, TRect Rect) {
   if (href.empty() || !Node) return;
+  if (!m_cycle->FlushCommits()) return;  // the edit before this one still writes into its own node
   std::string hint, props, cls, value;
   GetParamInfo(Node, href, hint, props, cls, value);
   m_editNode = Node;
@@ -372,6 +373,7 @@ void TParamTreeview::StartParamEdit(const std::string& href, TTreeNode* Node, TR
 
 void TParamTreeview::StartParamDir(TTreeNode* Node, const std::string& href, const std::string& value, TRect Rect) {
   if (!Node) return;
+  if (!m_cycle->FlushCommits()) return;
   m_editNode = Node;
   m_editOpen = true;
   const QPointer<QWidget> alive(this);

@@ -4,6 +4,8 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -699,12 +701,20 @@ std::string Attribute(const char* name, const std::string& value) { return std::
 TParamInfo::TParamInfo(QWidget* parent) : QDialog(parent) {
   setObjectName("ParamInfo");
   setWindowTitle("Parameter info");
-  setFixedSize(440, 206);
-  auto row = [this](QLabel*& label, const char* name, const char* caption, QWidget* field, int y, int width) {
+  // Captions in the first column, each field beside its caption at its own
+  // width; the dialog takes its designed size, or more where the captions
+  // and fields need it in the font in use.
+  auto* grid = new QGridLayout;
+  grid->setColumnStretch(2, 1);
+  int rows = 0;
+  auto row = [this, grid, &rows](QLabel*& label, const char* name, const char* caption, QWidget* field, int width) {
+    const int r = rows++;
     label = new QLabel(QString::fromUtf8(caption), this);
     label->setObjectName(name);
-    label->setGeometry(8, y + 3, 96, 17);
-    field->setGeometry(96, y, width, 21);
+    label->setBuddy(field);
+    field->setFixedWidth(width);
+    grid->addWidget(label, r, 0);
+    grid->addWidget(field, r, 1, Qt::AlignLeft);
   };
   pid = new QLineEdit(this);
   pid->setObjectName("pid");
@@ -719,20 +729,28 @@ TParamInfo::TParamInfo(QWidget* parent) : QDialog(parent) {
   ptype->setCurrentIndex(0);
   pextra = new QLineEdit(this);
   pextra->setObjectName("pextra");
-  row(Label1, "Label1", "Parameter name : ", pid, 8, 121);
-  row(Label2, "Label2", "Parameter value :", pval, 38, 337);
-  row(Label3, "Label3", "Parameter hint :", phint, 68, 337);
-  row(Label4, "Label4", "Parameter type :", ptype, 98, 177);
-  row(Label5, "Label5", "Parameter extra :", pextra, 128, 337);
+  row(Label1, "Label1", "Parameter name : ", pid, 121);
+  row(Label2, "Label2", "Parameter value :", pval, 337);
+  row(Label3, "Label3", "Parameter hint :", phint, 337);
+  row(Label4, "Label4", "Parameter type :", ptype, 177);
+  row(Label5, "Label5", "Parameter extra :", pextra, 337);
   Button1 = new QPushButton("OK", this);
   Button1->setObjectName("Button1");
-  Button1->setGeometry(280, 170, 73, 25);
   Button1->setDefault(true);
   Button2 = new QPushButton("Cancel", this);
   Button2->setObjectName("Button2");
-  Button2->setGeometry(360, 170, 73, 25);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(Button1);
+  buttons->addWidget(Button2);
+  auto* all = new QVBoxLayout(this);
+  all->addLayout(grid);
+  all->addStretch(1);
+  all->addLayout(buttons);
   connect(Button1, &QPushButton::clicked, this, [this] { done(mrOk); });
   connect(Button2, &QPushButton::clicked, this, [this] { done(mrCancel); });
+  all->activate();
+  setFixedSize(all->totalMinimumSize().expandedTo(QSize(440, 206)));
 }
 
 void TParamInfo::showEvent(QShowEvent* e) {

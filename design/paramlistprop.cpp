@@ -43,10 +43,21 @@ Tparamlisteditor::Tparamlisteditor(QWidget* parent) : TParamEditorBase(parent) {
   ParamListBox1->OnClick = [this](TObject*) { ParamListBox1Click(); };
 }
 
+void Tparamlisteditor::LoadItem(int index) {
+  SetMemoText(index >= 0 && index < ParamListBox1->Count() ? ParamListBox1->Items()->Strings(index) : std::string());
+  m_memoItem = index;
+}
+
+void Tparamlisteditor::showEvent(QShowEvent* e) {
+  TParamEditorBase::showEvent(e);
+  const int index = ParamListBox1->ItemIndex();
+  if (index >= 0 && index != m_memoItem) LoadItem(index);
+}
+
 void Tparamlisteditor::SpeedButton1Click() {
   const int index = ParamListBox1->Items()->Add("");
   ParamListBox1->SetItemIndex(index);
-  SetMemoText("");
+  LoadItem(index);
 }
 
 void Tparamlisteditor::SpeedButton4Click() {
@@ -57,23 +68,29 @@ void Tparamlisteditor::SpeedButton4Click() {
   }
   ParamListBox1->Items()->Insert(index, "");
   ParamListBox1->SetItemIndex(index);
-  SetMemoText("");
+  LoadItem(index);
 }
 
 void Tparamlisteditor::SpeedButton2Click() {
   const int index = ParamListBox1->ItemIndex();
   if (index < 0) return;
   ParamListBox1->Items()->Delete(index);
+  // The memo stays as it is; it belongs to no item once its own is gone.
+  if (m_memoItem == index)
+    m_memoItem = -1;
+  else if (m_memoItem > index)
+    --m_memoItem;
   if (ParamListBox1->Count() > 0) ParamListBox1->SetItemIndex(std::max(index - 1, 0));
 }
 
 void Tparamlisteditor::SpeedButton3Click() {
+  // Only into the item the memo was loaded from: never a memo that holds another item's text.
   const int index = ParamListBox1->ItemIndex();
-  if (index < 0) return;
+  if (index < 0 || index != m_memoItem) return;
   ParamListBox1->Items()->SetStrings(index, MemoText());
 }
 
 void Tparamlisteditor::ParamListBox1Click() {
   const int index = ParamListBox1->ItemIndex();
-  if (index >= 0 && index < ParamListBox1->Count()) SetMemoText(ParamListBox1->Items()->Strings(index));
+  if (index >= 0 && index < ParamListBox1->Count()) LoadItem(index);
 }

@@ -36,4 +36,14 @@ class Tparamlisteditor : public TParamEditorBase {
   void SpeedButton3Click();
   /// Loads the selected item into the memo.
   void ParamListBox1Click();
+
+ protected:
+  /// Opens with the selected item (if any) loaded into the memo.
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  // Loads item index into the memo; the memo belongs to that item from then on.
+  void LoadItem(int index);
+  // The item the memo was loaded from (-1: none): only it is updated from the memo.
+  int m_memoItem = -1;
 };

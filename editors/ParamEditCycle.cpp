@@ -115,14 +115,19 @@ void TParamEditCycle::AdvanceEdit(TObject*) {
   std::string value, cls, props, hint;
   m_host->HostParamInfo(href, value, cls, props, hint);
   if (cls.empty()) return;
+  // A toggle (or check) changes on activation: the advance only moves the
+  // focus to it, for the user to flip it with space or Return.
+  if (cls == "TOGGLE" || cls == "CHECK") {
+    m_host->HostSetHoverIndex(-1);
+    m_host->HostSetFocusParam(m_host->HostParamIndex(href));
+    return;
+  }
   StartParamEdit(href, m_host->HostParamRect(href));
 }
 
 void TParamEditCycle::HandlePopup(TObject* Sender) {
-  auto* item = static_cast<TMenuItem*>(Sender);
-  std::string chosen;
-  for (char c : item->Caption())
-    if (c != '&') chosen += c;
+  // The entry's text exactly as listed (its caption shows every "&" as written).
+  std::string chosen = StripHotkey(static_cast<TMenuItem*>(Sender)->Caption());
   const std::string param = m_menuParam;
   const std::string old = m_host->HostGetParam(param);
   const auto alive = m_life.Watch();
@@ -176,7 +181,21 @@ void TParamEditCycle::StartParamDir(const std::string& href, const std::string& 
     m_host->HostSetParam(href, path);
 }
 
+template <class E>
+void TParamEditCycle::WidenToShow(E* editor, const std::string& text) {
+  const int least = editor->WidthToShow(text);
+  if (editor->width() < least) editor->SetWidth(least);
+}
+
+bool TParamEditCycle::FlushCommits() {
+  const auto alive = m_life.Watch();
+  return m_edit->FlushCommit() && !alive.expired() && m_spin->FlushCommit() && !alive.expired() &&
+         m_mask->FlushCommit() && !alive.expired() && m_date->FlushCommit() && !alive.expired();
+}
+
 void TParamEditCycle::StartParamEdit(const std::string& href, const TRect& rect) {
+  // The edit that lost the activation to this one is committed first.
+  if (!FlushCommits()) return;
   TRect R = rect;
   OffsetRect(R, 0, m_host->HostLineSpacing());
   std::string value, cls, props, hint;
@@ -218,7 +237,7 @@ void TParamEditCycle::StartParamEdit(const std::string& href, const TRect& rect)
       m_menu->SetAutoHotkeys(maManual);
       for (int i = 0; i < list.Count(); ++i) {
         auto* item = new TMenuItem(m_menu);
-        item->SetCaption(list[i]);
+        item->SetCaption(EscapeHotkeys(list[i]));
         item->OnClick = [this](TObject* sender) { HandlePopup(sender); };
         items->Add(item);
       }
@@ -276,11 +295,15 @@ void TParamEditCycle::StartParamEdit(const std::string& href, const TRect& rect)
     m_host->HostSetEditing(true);
     m_spin->Done = false;
     Connect(m_spin, href);
-    const auto [p, w] = Placed(cls, R, TPoint(R.Left, R.Top - 2), std::max(16, rw) + 24, 16);
+    // At least as wide as the spin box needs to show its value beside its buttons.
+    m_spin->SetText(Decoded(value));
+    const int least = m_spin->WidthToShow(m_spin->Text());
+    const auto [p, w] = Placed(cls, R, TPoint(R.Left, R.Top - 2), std::max(std::max(16, rw) + 24, least), least);
     m_spin->SetBounds(p.X, p.Y, w, m_spin->sizeHint().height());
     m_spin->show();
     if (!BeginEdit(href, value, click)) return;
     m_spin->SetText(value);
+    WidenToShow(m_spin, m_spin->Text());
     m_spin->raise();
     m_spin->activateWindow();
     m_spin->setFocus(Qt::OtherFocusReason);
@@ -288,8 +311,11 @@ void TParamEditCycle::StartParamEdit(const std::string& href, const TRect& rect)
   } else if (cls == "EDIT" || cls == "MASK") {
     m_host->HostSetEditing(true);
     const bool mask = cls == "MASK";
-    const auto [p, w] = Placed(cls, R, TPoint(R.Left + (mask ? 2 : 0), R.Top - 2), std::max(16, rw) + 16, 16);
     TEdit* box = mask ? static_cast<TEdit*>(m_mask) : static_cast<TEdit*>(m_edit);
+    // At least as wide as the box needs to show the value.
+    const int least = std::max(16, box->WidthToShow(Decoded(value)));
+    const auto [p, w] =
+        Placed(cls, R, TPoint(R.Left + (mask ? 2 : 0), R.Top - 2), std::max(std::max(16, rw) + 16, least), least);
     if (mask) {
       m_mask->Done = false;
       Connect(m_mask, href);
@@ -305,9 +331,11 @@ void TParamEditCycle::StartParamEdit(const std::string& href, const TRect& rect)
     if (mask) {
       m_mask->SetEditMask(InvHTMLPrep(props));
       m_mask->SetText(value);
+      WidenToShow(m_mask, m_mask->EditText());
     } else {
       m_edit->SetText(value);
       m_edit->selectAll();
+      WidenToShow(m_edit, value);
     }
     box->raise();
     box->activateWindow();

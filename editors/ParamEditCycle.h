@@ -122,6 +122,10 @@ class TParamEditCycle {
 
   /// Starts editing href, whose rectangle (client coordinates) is rect.
   void StartParamEdit(const std::string& href, const TRect& rect);
+  /// Raises the commits that editors closed by a loss of the activation still
+  /// hold (they come once Qt's delivery of the activation change has returned);
+  /// a host calls it before it addresses a new edit. False when the host was freed meanwhile.
+  bool FlushCommits();
   /// Turns a stored value into what an editor shows and raises the edit-start event.
   /// False when the host was freed meanwhile.
   bool PrepareParam(const std::string& href, std::string& value);
@@ -154,6 +158,9 @@ class TParamEditCycle {
  private:
   template <class E>
   void Connect(E* editor, const std::string& href);
+  // Widens an editor that is too narrow to show text whole.
+  template <class E>
+  void WidenToShow(E* editor, const std::string& text);
   // MENU and LIST: the stored value and the entries (sorted when asked), given
   // to the host's popup or list event; false when the handler cancels.
   bool PrepareChoice(const std::string& href, const std::string& props, bool menu, std::string& raw,

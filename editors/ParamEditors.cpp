@@ -52,8 +52,7 @@ void TPopupMaskEdit::keyPressEvent(QKeyEvent* e) {
 void TPopupMaskEdit::changeEvent(QEvent* e) {
   TPopupEditorT<TMaskEdit>::changeEvent(e);
   if (!Deactivated(e)) return;
-  if (!Done && isVisible() && Validate() && !Commit(Text())) return;
-  CloseEditor();
+  CloseOnDeactivation(!Done && isVisible() && Validate(), Text());
 }
 
 // -------------------------------------------------------------- TPopupListBox
@@ -130,8 +129,7 @@ void TPopupDatePicker::changeEvent(QEvent* e) {
   TPopupEditorT<TDateTimePicker>::changeEvent(e);
   // The calendar drop-down taking the activation does not end the edit.
   if (Deactivated(e) && !DroppedDown() && isVisible()) {
-    if (!Done && !Commit(ResultText())) return;
-    CloseEditor();
+    CloseOnDeactivation(!Done, ResultText());
   }
 }
 

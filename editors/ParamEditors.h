@@ -7,8 +7,10 @@
 #pragma once
 
 #include <QPointer>
+#include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/StdCtrls.h"
 
@@ -51,12 +53,46 @@ class TPopupEditorT : public Base {
   /// Called whenever the editor closes, whatever the reason.
   TNotifyEvent OnClose;
 
+  /// Raises now the commit that a loss of the activation left waiting (see
+  /// CloseOnDeactivation), if any, and then OnClose; false when a handler
+  /// freed the editor (with its host). A host calls it before it starts a new
+  /// edit, so that the waiting commit still goes to the edit it belongs to.
+  bool FlushCommit() {
+    QPointer<QWidget> alive(this);
+    while (alive && !m_pending.empty()) {
+      const auto [param, text] = std::move(m_pending.front());
+      m_pending.pop_front();
+      if (OnUpdate) OnUpdate(this, param, text);
+      if (alive && OnClose) OnClose(this);
+    }
+    return !alive.isNull();
+  }
+  /// True while a commit of a lost activation waits to be raised.
+  bool CommitPending() const { return !m_pending.empty(); }
+
  protected:
   /// Reports the text; false when the handler freed the editor (with its host).
   bool Commit(const std::string& text) {
     QPointer<QWidget> alive(this);
     if (OnUpdate) OnUpdate(this, Param, text);
     return !alive.isNull();
+  }
+  /// Closes the editor on losing the activation, committing text when commit
+  /// is set. Qt is still delivering the activation change to this window and
+  /// its children then, and a commit handler may free the host (and the
+  /// editor) in a nested event loop: the editor hides and gives the focus back
+  /// at once, but the commit of this edit's href and text (and OnClose after
+  /// it) is raised once that delivery has returned, or earlier by FlushCommit.
+  /// Nothing is raised once the editor is gone.
+  void CloseOnDeactivation(bool commit, const std::string& text) {
+    if (!commit) {
+      CloseEditor();
+      return;
+    }
+    QWidget::hide();
+    if (m_host) m_host->setFocus(Qt::OtherFocusReason);
+    m_pending.emplace_back(Param, text);
+    QMetaObject::invokeMethod(this, [this] { FlushCommit(); }, Qt::QueuedConnection);
   }
   /// Hides the editor and gives the focus back to the host; its window is
   /// activated again only when the editor had the activation.
@@ -90,6 +126,7 @@ class TPopupEditorT : public Base {
 
  private:
   QPointer<QWidget> m_host;
+  std::deque<std::pair<std::string, std::string>> m_pending;  // href and text of deactivation commits
 };
 
 /// The edit box and the spin edit: Return commits before the base class sees
@@ -119,13 +156,12 @@ class TPopupTextEditorT : public TPopupEditorT<Base> {
     if (key == VK_ESCAPE) this->CancelByEscape(Done);
     TPopupEditorT<Base>::keyPressEvent(e);
   }
-  /// Losing the activation commits (unless a key ended the edit) and closes.
+  /// Losing the activation closes and commits (unless a key ended the edit).
   void changeEvent(QEvent* e) override {
     TPopupEditorT<Base>::changeEvent(e);
     if (!this->Deactivated(e) || ContextMenuOpen) return;
     if (DeactivationNeedsVisible() && !this->isVisible()) return;
-    if (!Done && !this->Commit(this->Text())) return;
-    this->CloseEditor();
+    this->CloseOnDeactivation(!Done, this->Text());
   }
 };
 

@@ -4,17 +4,17 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz/FuzzApplication.h"
 #include "markup/ParHTML.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(*argc, *argv);
+  FuzzApplication<QApplication>(argc, argv);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   if (size < 3) return 0;
-  static TBitmap bitmap(160, 90);
+  static TBitmap& bitmap = *new TBitmap(160, 90);  // lives as long as the application
   const bool wrap = data[0] & 1;
   const int focus = (data[0] >> 1) % 4 - 1;
   const int x = data[1] % 170, y = data[2] % 100;

@@ -2,11 +2,11 @@
 #include <QGuiApplication>
 #include <cstdint>
 
+#include "fuzz/FuzzApplication.h"
 #include "pictures/PictureContainer.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QGuiApplication app(*argc, *argv);
+  FuzzApplication<QGuiApplication>(argc, argv);
   return 0;
 }
 

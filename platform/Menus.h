@@ -57,6 +57,11 @@ class TMenuItem : public TComponent {
   TMenuItem* m_parent = nullptr;
 };
 
+/// A caption that shows text as it is written: every "&" doubled, so that none marks an accelerator.
+std::string EscapeHotkeys(const std::string& text);
+/// The text a caption shows: "&&" as one "&", a single "&" (the accelerator mark) left out.
+std::string StripHotkey(const std::string& caption);
+
 /// Whether a popup menu gives items without an accelerator one of their own.
 enum TMenuAutoFlag { maAutomatic, maManual };
 

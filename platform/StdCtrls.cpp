@@ -4,10 +4,22 @@
 #include <QFontMetrics>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionFrame>
+#include <QStyleOptionSpinBox>
 #include <climits>
 
 TEdit::TEdit(TComponent* AOwner, QWidget* parent) : TControlT<QLineEdit>(AOwner, parent) {
   QObject::connect(this, &QLineEdit::textChanged, [this] { Change(); });
+}
+
+int TEdit::WidthToShow(const std::string& text) const {
+  // As QLineEdit sizes itself, for this text: its margins, a cursor, the style's frame.
+  const QFontMetrics fm(QWidget::font());
+  const QMargins tm = QLineEdit::textMargins();
+  const int w = fm.horizontalAdvance(QString::fromStdString(text)) + 2 * 2 + tm.left() + tm.right() + 1;
+  QStyleOptionFrame opt;
+  initStyleOption(&opt);
+  return QWidget::style()->sizeFromContents(QStyle::CT_LineEdit, &opt, QSize(w, fm.height()), this).width();
 }
 
 // ------------------------------------------------------------------ TMaskEdit
@@ -62,6 +74,16 @@ void TSpinEdit::SetText(const std::string& text) {
   bool ok = false;
   const int v = QString::fromStdString(text).trimmed().toInt(&ok);
   QSpinBox::setValue(ok ? v : 0);
+}
+
+int TSpinEdit::WidthToShow(const std::string& text) const {
+  // As QAbstractSpinBox sizes itself from its widest value, for this text.
+  const QFontMetrics fm(QWidget::font());
+  const int w = fm.horizontalAdvance(QString::fromStdString(text) + QLatin1Char(' ')) + 2;
+  QStyleOptionSpinBox opt;
+  initStyleOption(&opt);
+  const QSize content(w, QAbstractSpinBox::lineEdit()->sizeHint().height());
+  return QWidget::style()->sizeFromContents(QStyle::CT_SpinBox, &opt, content, this).width();
 }
 
 // ------------------------------------------------------------------- TListBox
@@ -153,6 +175,10 @@ void TDateTimePicker::ApplyKind() {
   const QDateTime keep = QDateTimeEdit::dateTime();
   QDateTimeEdit::setCalendarPopup(m_kind == dtkDate);
   QDateTimeEdit::setDisplayFormat(QtFormat(m_kind == dtkDate ? FormatSettings.ShortDateFormat : FormatSettings.LongTimeFormat));
+  // A format without a date narrows the allowed dates to the current one;
+  // whatever the kind, the picker takes any date and time again.
+  QDateTimeEdit::clearMinimumDateTime();
+  QDateTimeEdit::clearMaximumDateTime();
   QDateTimeEdit::setDateTime(keep);
 }
 

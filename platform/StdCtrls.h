@@ -24,6 +24,8 @@ class TEdit : public TControlT<QLineEdit> {
   void SetText(const std::string& text) { QLineEdit::setText(QString::fromStdString(text)); }
   /// Selects all of the text.
   void SelectAll() { QLineEdit::selectAll(); }
+  /// The narrowest width at which the edit shows text whole, frame and margins included.
+  int WidthToShow(const std::string& text) const;
   /// Raised by Change whenever the text changes, typed or set.
   TNotifyEvent OnChange;
 
@@ -82,6 +84,8 @@ class TSpinEdit : public TControlT<QSpinBox> {
   std::string Text() const { return QSpinBox::text().toStdString(); }
   /// Sets the number from text (0 when it is no number).
   void SetText(const std::string& text);
+  /// The narrowest width at which the spin box shows text whole beside its buttons.
+  int WidthToShow(const std::string& text) const;
 };
 
 /// A plain list box over QListWidget: single selection, entries from a string list.

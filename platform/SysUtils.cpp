@@ -185,13 +185,18 @@ std::vector<int> Numbers(const std::string& text, bool& ok, bool& pm, bool& am) 
   while (i < text.size()) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (std::isdigit(c)) {
-      long long v = 0;
+      // No field of a date or time has more than six digits: a longer run is
+      // no number of ours and is not accumulated (it would overflow).
+      int v = 0;
       size_t digits = 0;
       while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
-        v = v * 10 + (text[i++] - '0');
-        if (++digits > 6) ok = false;
+        if (++digits > 6)
+          ok = false;
+        else
+          v = v * 10 + (text[i] - '0');
+        ++i;
       }
-      nums.push_back(static_cast<int>(v));
+      nums.push_back(ok ? v : 0);
     } else if (std::isalpha(c)) {
       std::string word;
       while (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i]))) word += static_cast<char>(std::toupper(static_cast<unsigned char>(text[i++])));
@@ -238,7 +243,8 @@ bool TryStrToDate(const std::string& text, TDateTime& value) {
     else if (order[k] == 'y') y = v;
   }
   if (nums.size() == 3 && y < 100) y += year / 100 * 100;
-  if (!QDate::isValid(y, m, d)) return false;
+  // The framework's dates run from year 1 to 9999.
+  if (y < 1 || y > 9999 || !QDate::isValid(y, m, d)) return false;
   value = EncodeDate(y, m, d);
   return true;
 }

@@ -1057,6 +1057,42 @@ TEST(DesignPropertyEditors, EditingListItemsLoadsTheListAndWritesItBack) {
   EXPECT_EQ(designer.ModifiedCount(), 1);
 }
 
+// The list dialog opens with the selected item in the memo, and "Update item"
+// writes a memo only into the item it was loaded from.
+TEST(DesignPropertyEditors, ListEditorNeverWritesAMemoIntoAnotherItem) {
+  Install();
+  TParamListBox list;
+  SetStrings(*list.Items(), {"<B>one</B>", "two"});
+  TDesigner designer;
+  auto editor = GetPropertyEditor(&designer, &list, "Items");
+  ASSERT_NE(editor, nullptr);
+  bool answered = false;
+  AnswerDialog<Tparamlisteditor>(&list, [&](Tparamlisteditor* d) {
+    answered = true;
+    EXPECT_EQ(d->ParamListBox1->ItemIndex(), 0);
+    EXPECT_EQ(d->MemoText(), "<B>one</B>") << "the selected item is in the memo";
+    QTest::mouseClick(d->SpeedButton3, Qt::LeftButton);  // update at once
+    EXPECT_EQ(Items(d), (std::vector<std::string>{"<B>one</B>", "two"}));
+    // Another item selected without loading it: its text is not replaced by the memo.
+    d->ParamListBox1->SetItemIndex(1);
+    QTest::mouseClick(d->SpeedButton3, Qt::LeftButton);
+    EXPECT_EQ(Items(d), (std::vector<std::string>{"<B>one</B>", "two"}));
+    // The memo of a removed item goes nowhere.
+    ClickItem(d, 0);
+    QTest::mouseClick(d->SpeedButton2, Qt::LeftButton);
+    EXPECT_EQ(d->MemoText(), "<B>one</B>");
+    QTest::mouseClick(d->SpeedButton3, Qt::LeftButton);
+    EXPECT_EQ(Items(d), (std::vector<std::string>{"two"}));
+    ClickItem(d, 0);
+    d->SetMemoText("2");
+    QTest::mouseClick(d->SpeedButton3, Qt::LeftButton);
+    QTest::mouseClick(d->AcceptBtn, Qt::LeftButton);
+  });
+  editor->Edit();
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(Strings(*list.Items()), (std::vector<std::string>{"2"}));
+}
+
 TEST(DesignPropertyEditors, EditingTreeNodesKeepsTheStructureAndWritesItBack) {
   Install();
   TParamTreeview tree;
@@ -1171,7 +1207,8 @@ TEST(ParamInfoDialog, FormHasTheFieldsAndTheTypeEntries) {
   TParamInfo d;
   EXPECT_EQ(d.objectName(), "ParamInfo");
   EXPECT_EQ(d.windowTitle(), "Parameter info");
-  EXPECT_EQ(d.size(), QSize(440, 206));
+  EXPECT_GE(d.width(), 440);
+  EXPECT_GE(d.height(), 206);
   EXPECT_EQ(d.minimumSize(), d.maximumSize());
   struct Row {
     QLabel* label;
@@ -1207,6 +1244,42 @@ TEST(ParamInfoDialog, FormHasTheFieldsAndTheTypeEntries) {
   EXPECT_EQ(d.Button1->text(), "OK");
   EXPECT_TRUE(d.Button1->isDefault());
   EXPECT_EQ(d.Button2->text(), "Cancel");
+}
+
+// Captions and fields side by side, none covering another: each caption shows
+// whole, and a field shows what is typed into it from its first character.
+TEST(ParamInfoDialog, CaptionsAndFieldsDoNotOverlap) {
+  TParamInfo d;
+  d.show();
+  QCoreApplication::processEvents();
+  const std::vector<std::pair<QLabel*, QWidget*>> rows = {
+      {d.Label1, d.pid}, {d.Label2, d.pval}, {d.Label3, d.phint}, {d.Label4, d.ptype}, {d.Label5, d.pextra}};
+  std::vector<QWidget*> all = {d.Button1, d.Button2};
+  for (const auto& [label, field] : rows) {
+    all.push_back(label);
+    all.push_back(field);
+  }
+  for (QWidget* a : all) {
+    EXPECT_TRUE(d.rect().contains(a->geometry())) << a->objectName().toStdString() << " inside the dialog";
+    for (QWidget* b : all) {
+      if (a == b) continue;
+      EXPECT_FALSE(a->geometry().intersects(b->geometry()))
+          << a->objectName().toStdString() << " overlaps " << b->objectName().toStdString();
+    }
+  }
+  for (const auto& [label, field] : rows) {
+    SCOPED_TRACE(label->text().toStdString());
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << "the caption shows whole";
+    EXPECT_GE(field->height(), field->sizeHint().height());
+    auto* edit = qobject_cast<QLineEdit*>(field);
+    if (!edit) continue;
+    edit->setFocus();
+    QTest::keyClicks(edit, "Wide");
+    // Not scrolled: the cursor stands at least the whole text's width from the left edge.
+    const QRect cursor = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    EXPECT_GE(cursor.center().x(), edit->fontMetrics().horizontalAdvance("Wide"));
+    EXPECT_EQ(edit->text(), "Wide");
+  }
 }
 
 TEST(ParamInfoDialog, TheAnchorIsBuiltFromTheFieldsAsTyped) {

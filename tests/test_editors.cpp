@@ -413,3 +413,32 @@ TEST(FormsAndDates, DesktopHintsAndDateText) {
   EXPECT_EQ(DateToStr(v), "31.12.26");
   LoadFormatSettings(QLocale::c());
 }
+
+TEST(FormsAndDates, NumbersOutOfRangeAreNoDateOrTime) {
+  LoadFormatSettings(QLocale::c());
+  const std::string many(40, '9');
+  struct Row {
+    std::string text;
+    bool date, time;
+  } rows[] = {
+      {"12/31/2026", true, false},
+      {"1:05 PM", false, true},
+      {many, false, false},
+      {many + "/1/2026", false, false},
+      {"1/" + many + "/2026", false, false},
+      {"1/1/" + many, false, false},
+      {"12/31/" + std::string(19, '1'), false, false},
+      {"12/31/9223372036854775808", false, false},
+      {many + ":00", false, false},
+      {"10:" + many, false, false},
+      {"10:30:" + many + " PM", false, false},
+      {std::string(2000, '7') + "/" + std::string(2000, '8'), false, false},
+      {"1234567/1/2026", false, false},
+      {"1/1/999999", false, false},
+  };
+  for (const Row& r : rows) {
+    TDateTime v = -1;
+    EXPECT_EQ(TryStrToDate(r.text, v), r.date) << r.text.substr(0, 60);
+    EXPECT_EQ(TryStrToTime(r.text, v), r.time) << r.text.substr(0, 60);
+  }
+}

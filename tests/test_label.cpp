@@ -240,9 +240,9 @@ TEST_F(Label, ToggleMenuAndList) {
     QTest::keyClick(menu, Qt::Key_Return);
   });
   Click("m");
-  EXPECT_EQ(shown, (std::vector<std::string>{"a", "b", "c&d"}));
-  EXPECT_EQ(label->GetParam("m"), "cd") << "the ampersand of a menu entry is dropped";
-  EXPECT_EQ(events, (std::vector<std::string>{"start m=b", "select m=cd", "changed m b->cd"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"a", "b", "c&&d"})) << "the & shown as written";
+  EXPECT_EQ(label->GetParam("m"), "c&d") << "the entry stored as written";
+  EXPECT_EQ(events, (std::vector<std::string>{"start m=b", "select m=c&d", "changed m b->c&d"}));
   EXPECT_FALSE(label->Editing()) << "hover comes back once the menu is closed";
 
   label->SetParamListSorted(false);
@@ -251,8 +251,8 @@ TEST_F(Label, ToggleMenuAndList) {
     label->EditCycle()->Menu()->Shown()->close();
   });
   Click("m");
-  EXPECT_EQ(shown, (std::vector<std::string>{"b", "a", "c&d"}));
-  EXPECT_EQ(label->GetParam("m"), "cd");
+  EXPECT_EQ(shown, (std::vector<std::string>{"b", "a", "c&&d"}));
+  EXPECT_EQ(label->GetParam("m"), "c&d");
 
   events.clear();
   Click("l");

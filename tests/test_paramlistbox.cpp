@@ -252,8 +252,8 @@ TEST_F(ParamList, ToggleMenuValueAndClickEvent) {
     QTest::keyClick(menu, Qt::Key_Return);
   });
   QTest::mouseClick(Port(), Qt::LeftButton, {}, Center(1, "m"));
-  EXPECT_EQ(list->GetItemParam(1, "m"), "red") << "stored without the accelerator";
-  EXPECT_EQ(events, (std::vector<std::string>{"start 1 m=blue", "select 1 m=red", "changed 1 m blue->red"}));
+  EXPECT_EQ(list->GetItemParam(1, "m"), "&red") << "stored as written";
+  EXPECT_EQ(events, (std::vector<std::string>{"start 1 m=blue", "select 1 m=&red", "changed 1 m blue->&red"}));
 
   // The click event comes for parameters of every class, with the value as
   // stored: a toggle has flipped by then, and no edit starts for it.

@@ -347,7 +347,8 @@ TEST_F(ParamTree, CustomEditRectangleAndWidthRule) {
   TPopupEdit* edit = tree->EditCycle()->Edit();
   ASSERT_TRUE(edit->isVisible());
   const int left = b.Left + tree->viewport()->x();
-  EXPECT_EQ(edit->width(), tree->Width() - left - 4);
+  // ... unless that is too narrow to show its value.
+  EXPECT_EQ(edit->width(), std::max(tree->Width() - left - 4, edit->WidthToShow("junk junk")));
   Key(Qt::Key_Escape);
 }
 
@@ -718,7 +719,7 @@ TEST_F(ParamTree, EveryClassEditedEndToEnd) {
        [&] { return cycle->DatePicker(); }, nullptr, [] { Key(Qt::Key_Up); Key(Qt::Key_Return); }},
       {"LIST", "<a href=\"p\" class=\"LIST\" props=\"red|green|blue\">red</a>", "green", "red",
        [&] { return cycle->ListBox(); }, nullptr, [] { Key(Qt::Key_Down); Key(Qt::Key_Return); }},
-      {"MENU", "<a href=\"p\" class=\"MENU\" props=\"b|a|c&amp;d\">b</a>", "cd", "b", nullptr,
+      {"MENU", "<a href=\"p\" class=\"MENU\" props=\"b|a|c&amp;d\">b</a>", "c&d", "b", nullptr,
        [&] {
          QTimer::singleShot(0, [&] {
            QMenu* menu = cycle->Menu()->Shown();
