@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QResizeEvent>
+#include <QTimer>
 #include <vector>
 
 #include "controls/ParamAccessible.h"
@@ -192,8 +193,9 @@ void TParamTreeview::EndUpdate() {
 }
 
 void TParamTreeview::Expand(TTreeNode* Node) {
+  const QPointer<QWidget> alive(this);
   TCustomTreeView::Expand(Node);
-  Invalidate();
+  if (alive) Invalidate();
 }
 
 void TParamTreeview::resizeEvent(QResizeEvent* e) {
@@ -207,14 +209,16 @@ void TParamTreeview::HorzScrolled(int Old) {
 }
 
 void TParamTreeview::Change(TTreeNode* Node) {
+  const QPointer<QWidget> alive(this);
   TCustomTreeView::Change(Node);
-  if (Node && m_focusIndex >= GetParamNodeRefCount(Node)) m_focusIndex = 0;
+  if (alive && Node && m_focusIndex >= GetParamNodeRefCount(Node)) m_focusIndex = 0;
 }
 
 void TParamTreeview::Delete(TTreeNode* Node) {
   TCustomTreeView::Delete(Node);
   // An open edit of a deleted node writes nowhere.
   if (Node == m_editNode) m_editNode = nullptr;
+  if (Node == m_pressedControlNode) m_pressedControlNode = nullptr;
   if (Node == m_hoverNode) {
     m_hoverNode = nullptr;
     m_hoverAnchor = -1;
@@ -341,10 +345,16 @@ TRect TParamTreeview::GetParamRect(const std::string&) {
 }
 
 void TParamTreeview::EditParam(const std::string& href) {
+  // An edit started from the handlers of one that is starting is refused:
+  // that one keeps its node and its editor.
+  if (m_inStart) return;
   TTreeNode* node = GetParamRefNode(href);
   if (!node) return;
+  const QPointer<QWidget> alive(this);
   SetSelected(node);
+  if (!alive) return;
   node->Expand(false);
+  if (!alive) return;
   // The rectangle of href itself: it becomes the focused parameter first.
   m_focusIndex = GetParamNodeIndex(node, href);
   StartParamEdit(href, node, GetParamRect(href));
@@ -353,7 +363,9 @@ void TParamTreeview::EditParam(const std::string& href) {
 // -------------------------------------------------------------- edit cycle
 
 void TParamTreeview::StartParamEdit(const std::string& href, TTreeNode* Node, TRect Rect) {
-  if (href.empty() || !Node) return;
+  // Refused while another start runs (from its handlers): every write of
+  // that edit goes into its own node.
+  if (href.empty() || !Node || m_inStart) return;
   std::string hint, props, cls, value;
   GetParamInfo(Node, href, hint, props, cls, value);
   m_editNode = Node;
@@ -371,7 +383,7 @@ void TParamTreeview::StartParamEdit(const std::string& href, TTreeNode* Node, TR
 }
 
 void TParamTreeview::StartParamDir(TTreeNode* Node, const std::string& href, const std::string& value, TRect Rect) {
-  if (!Node) return;
+  if (!Node || m_inStart) return;
   m_editNode = Node;
   m_editOpen = true;
   const QPointer<QWidget> alive(this);
@@ -390,6 +402,8 @@ void TParamTreeview::HostSetEditing(bool editing) {
   // An editor that opens (again) writes into the node of its edit.
   if (editing) m_editOpen = true;
   if (!editing && !m_inStart) m_editOpen = false;
+  // The hover follows the mouse again, wherever it went meanwhile.
+  if (!editing) QTimer::singleShot(0, this, [this] { FollowMouse(); });
 }
 
 void TParamTreeview::PrepareParam(const std::string& href, std::string& value) { m_cycle->PrepareParam(href, value); }
@@ -554,6 +568,28 @@ void TParamTreeview::LeaveParam() {
   if (OnParamExit) OnParamExit(this, node, href, GetNodeParameter(node, href));
 }
 
+void TParamTreeview::FollowMouse() {
+  if (m_editing) return;
+  const QPoint at = viewport()->mapFromGlobal(QCursor::pos());
+  if (viewport()->rect().contains(at) && viewport()->isVisible())
+    MouseMove(0, at.x(), at.y());
+  else
+    MouseLeave();
+}
+
+void TParamTreeview::MouseLeave() {
+  const QPointer<QWidget> alive(this);
+  TCustomTreeView::MouseLeave();
+  if (!alive || m_editing) return;
+  if (Cursor() == crHandPoint) SetCursor(m_savedCursor);
+  LeaveParam();
+  if (!alive) return;
+  InvalidateHover();
+  m_hoverNode = nullptr;
+  m_hoverAnchor = -1;
+  m_hoverRect = TRect(0, 0, 0, 0);
+}
+
 void TParamTreeview::MouseMove(TShiftState Shift, int X, int Y) {
   if (m_editing) return TCustomTreeView::MouseMove(Shift, X, Y);
   const QPointer<QWidget> alive(this);
@@ -591,7 +627,9 @@ void TParamTreeview::MouseMove(TShiftState Shift, int X, int Y) {
       }
       const int absolute = href != m_lastHref || h.hitAnchor != m_lastHref ? node->AbsoluteIndex() : m_lastNode;
       if (h.hitAnchor != m_lastHref && absolute != m_lastNode && OnParamEnter) {
-        OnParamEnter(this, node, h.hitAnchor, GetNodeParameter(node, h.hitAnchor));
+        std::string stored;
+        GetHREFValue(node->Text(), h.hitAnchor, stored);
+        OnParamEnter(this, node, h.hitAnchor, stored);
         if (!alive) return;
       }
       m_lastHref = href;
@@ -621,14 +659,20 @@ void TParamTreeview::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
   TCustomTreeView::MouseDown(Button, Shift, X, Y);
   if (!alive || Button != mbLeft) return;
   m_mouseDown = true;
+  m_pressedControlId.clear();
+  m_pressedControlNode = nullptr;
   if (!node) return;
-  SetSelected(node);
+  // The clicked node is in view: selecting it scrolls nothing.
+  SelectInPlace(node);
+  if (!alive) return;
   TRect anchor, control;
   std::string id, type, value;
   const std::string href = IsParam(X, Y, false, node, anchor, control, id, type, value);
   if (!id.empty()) {
     InvalidateRect(control, true);
     m_pressedControlRect = control;
+    m_pressedControlId = id;
+    m_pressedControlNode = node;
   } else {
     m_pressedControlRect = TRect(-1, -1, -1, -1);
   }
@@ -645,7 +689,13 @@ void TParamTreeview::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
   TRect anchor, control;
   std::string id, type, value;
   IsParam(X, Y, false, node, anchor, control, id, type, value);
-  if (!id.empty()) {
+  // A widget is clicked when the press and the release were both on it.
+  const bool pressed = !id.empty() && id == m_pressedControlId && node == m_pressedControlNode;
+  m_pressedControlId.clear();
+  m_pressedControlNode = nullptr;
+  if (!id.empty() && !pressed) {
+    if (m_pressedControlRect.Left != -1) InvalidateRect(m_pressedControlRect, true);
+  } else if (!id.empty()) {
     if (type == "CHECK") {
       BeginUpdate();
       std::string text = node->Text();
@@ -720,7 +770,10 @@ bool TParamTreeview::HintShow(THintInfo& info) {
   info.CursorRect = anchor;
   bool show = true;
   std::string hintValue = text;
+  const QPointer<QWidget> alive(this);
   if (OnParamHint) OnParamHint(this, node, text, hintValue, show);
+  // A handler that freed the tree: no hint for it.
+  if (!alive) return false;
   info.HintStr = hintValue;
   return show;
 }

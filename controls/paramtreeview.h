@@ -204,7 +204,7 @@ class TParamTreeview : public TCustomTreeView,
   TParamTreeViewPopupEvent OnParamList;
   /// Every commit, with the new value entity-encoded (a MENU choice as chosen).
   TParamTreeViewSelectEvent OnParamSelect;
-  /// The mouse entered parameter href of ANode; value is its decoded value.
+  /// The mouse entered parameter href of ANode; value is its value as stored.
   TParamTreeViewSelectEvent OnParamEnter;
   /// The mouse left parameter href of ANode; value is its decoded value.
   TParamTreeViewSelectEvent OnParamExit;
@@ -340,6 +340,8 @@ class TParamTreeview : public TCustomTreeView,
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   /// Tracks the parameter under the mouse: highlight, hand cursor, OnParamEnter and OnParamExit.
   void MouseMove(TShiftState Shift, int X, int Y) override;
+  /// The mouse left the rows: no parameter is hovered (OnParamExit for the one that was).
+  void MouseLeave() override;
   /// Releases an embedded widget: CHECK toggles, then OnControlClick.
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   /// Left and Right move the focused parameter of the selected node (no wrapping).
@@ -442,6 +444,8 @@ class TParamTreeview : public TCustomTreeView,
   TTreeNode* Target() const { return m_editOpen ? m_editNode : Selected(); }
   TTreeNode* NodeAtAbsolute(int Item) const { return Items()->Item(Item); }
   void ResetHover();
+  // Hover as where the mouse is now (after an edit, during which it is not tracked).
+  void FollowMouse();
   void InvalidateHover();
   void LeaveParam();
   template <class T>
@@ -466,6 +470,9 @@ class TParamTreeview : public TCustomTreeView,
   std::string m_hotControlId;
   TRect m_hotControlRect;
   TRect m_pressedControlRect{-1, -1, -1, -1};
+  // The widget the left button went down on: a release elsewhere clicks nothing.
+  std::string m_pressedControlId;
+  TTreeNode* m_pressedControlNode = nullptr;
   std::string m_lastHref;
   int m_lastNode = -1;
   bool m_editing = false;
