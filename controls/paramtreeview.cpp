@@ -136,6 +136,9 @@ void TParamTreeview::ItemPostPaint(TTreeNode* Node, TCanvas* c, const TRect& Row
   c->Font()->Assign(*Font());
   TRect rc = Row;
   rc.Left += (ShowRoot() ? Node->Level() + 1 : Node->Level()) * Indent() - HorzScrollPos();
+  // The text is laid out as the hit test lays it out: without word wrap on
+  // one line that goes on past the client's edge (the view scrolls it).
+  rc.Right = TextRight();
   const bool selected = (State & cdsSelected) != 0, focused = (State & cdsFocused) != 0;
   const bool S = selected && m_showSelection;
   const Layout m = Run(Call::PaintMeasure, c, Node, rc, 0, 0, -1, -1, S);
@@ -232,7 +235,7 @@ std::string TParamTreeview::IsParam(int x, int y, bool GetFocusAnchor, TTreeNode
                                     std::string& ControlValue) {
   if (!GetFocusAnchor) Node = GetNodeAt(x, y);
   if (!Node || Node->DisplayRect(true).IsEmpty()) return std::string();
-  const TRect R = CentredTextRect(Node, m_wordWrap ? ClientWidth() : 4096, 0, 0, Call::Measure);
+  const TRect R = CentredTextRect(Node, TextRight(), 0, 0, Call::Measure);
   const Layout l =
       Run(Call::HitTest, ControlCanvas(), Node, R, x, y, GetFocusAnchor ? m_focusIndex + 1 : -1, -1, false);
   AnchorRect = l.anchorRect;
@@ -613,8 +616,7 @@ void TParamTreeview::MouseMove(TShiftState Shift, int X, int Y) {
       m_hotControlRect = control;
     }
     // The hover rectangle: the text as wide as the control.
-    const TRect text = node->DisplayRect(true);
-    const TRect R = CentredTextRect(node, text.Left + Width(), X, Y, Call::Hover);
+    const TRect R = CentredTextRect(node, TextRight(), X, Y, Call::Hover);
     const Layout h = Run(Call::HitTest, ControlCanvas(), node, R, X, Y, -1, -1, false);
     if (!href.empty()) {
       if (m_hover && (node != m_hoverNode || h.anchorRect != m_hoverRect)) InvalidateHover();

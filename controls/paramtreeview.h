@@ -438,6 +438,9 @@ class TParamTreeview : public TCustomTreeView,
   // The node's text rectangle as laid out for hit tests: from 2 px past the
   // indentation edge, centred when the row is higher than the text.
   TRect CentredTextRect(TTreeNode* node, int right, int px, int py, Call call);
+  // Where a node's text may reach, as painted and hit-tested: the client's
+  // right edge with word wrap, else far past it (one line, scrolled sideways).
+  int TextRight() const { return m_wordWrap ? ClientWidth() : 4096; }
   // Client to host-widget coordinates (the frame lies between them).
   TRect ToHost(const TRect& r) const;
   // The node edits write into: the edited node while an edit is open, else the selected one.

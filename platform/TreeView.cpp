@@ -945,6 +945,12 @@ int TCustomTreeView::RowsBottom() const {
   return r.isValid() ? r.bottom() + 1 : 0;
 }
 
+void TCustomTreeView::updateGeometries() {
+  TControlT<QTreeView>::updateGeometries();
+  // Sideways one level per arrow click (the view's own step is half the page).
+  horizontalScrollBar()->setSingleStep(std::max(1, indentation()));
+}
+
 void TCustomTreeView::FontChanged() {
   TControlT<QTreeView>::FontChanged();
   doItemsLayout();

@@ -367,6 +367,8 @@ class TCustomTreeView : public TControlT<QTreeView> {
   void changeEvent(QEvent* e) override;
   /// Fills the background, below the rows alone where they paint all of themselves, then paints the rows.
   void paintEvent(QPaintEvent* e) override;
+  /// As the view's own; an arrow of the horizontal bar scrolls by one level's indentation.
+  void updateGeometries() override;
   /// Applies the font and lays the rows out again.
   void FontChanged() override;
   /// Makes the colour the view's base (background) colour.

@@ -1116,8 +1116,7 @@ TEST_F(ParamTree, TheHorizontalBarMovesTheRowsOnce) {
   QTest::mouseClick(bar, Qt::LeftButton, {}, arrow);
   QCoreApplication::processEvents();
   const int step = bar->value();
-  EXPECT_GT(step, 0);
-  EXPECT_LE(step, bar->singleStep());
+  EXPECT_EQ(step, tree->Indent());
   const QImage moved = rowImage();
   // The row's pixels right of the text's start moved left by step, no more.
   const int from = Node(1)->DisplayRect(true).Left + step + 40;
