@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <cmath>
 #include <QBackingStore>
 #include <QDialog>
 #include <QDir>
@@ -1272,5 +1273,50 @@ TEST_F(ParamTree, NoHoverStaysAfterAnEdit) {
       for (int x = 0; x < image.width(); ++x) highlighted += image.pixel(x, y) == qRgb(255, 0, 255);
     EXPECT_EQ(highlighted, 0);
     EXPECT_EQ(StalePixels(tree->viewport()), 0);
+  }
+}
+
+// The focus frame on a selected row stands out against the row's fill.
+TEST_F(ParamTree, TheFocusFrameContrastsWithTheSelection) {
+  auto luminance = [](QRgb c) {
+    auto channel = [](int v) {
+      const double s = v / 255.0;
+      return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+  };
+  auto contrast = [&](QRgb a, QRgb b) {
+    const double x = luminance(a), y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+  };
+  Build();
+  struct Row {
+    bool showSelection;
+    TColor selection;
+  };
+  for (const Row r : {Row{true, RGB(0x30, 0x8C, 0xC6)}, Row{true, RGB(0x80, 0x80, 0x80)}, Row{true, clNavy},
+                      Row{true, RGB(0xF0, 0xE0, 0x60)}, Row{false, clHighlight}}) {
+    SCOPED_TRACE(testing::Message() << "show selection " << r.showSelection << " colour " << std::hex
+                                    << r.selection);
+    tree->SetShowSelection(r.showSelection);
+    tree->SetSelectionColor(r.selection);
+    tree->SetSelected(Node(1));
+    tree->setFocus();
+    QCoreApplication::processEvents();
+    QImage image(tree->viewport()->size(), QImage::Format_RGB32);
+    tree->viewport()->render(&image);
+    const TRect row = Node(1)->DisplayRect(false), text = Node(1)->DisplayRect(true);
+    // The fill just inside the bar, below its top edge; the frame along that edge.
+    const QRgb fill = image.pixel(tree->ClientWidth() - 20, row.Top + 2);
+    int dots = 0;
+    double weakest = 100;
+    for (int x = text.Left + 2; x < tree->ClientWidth() - 6; ++x) {
+      const QRgb p = image.pixel(x, row.Top);
+      if (p == fill) continue;
+      ++dots;
+      weakest = std::min(weakest, contrast(p, fill));
+    }
+    EXPECT_GT(dots, 20);
+    EXPECT_GE(weakest, 3.0);
   }
 }
