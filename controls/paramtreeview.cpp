@@ -274,7 +274,8 @@ std::string TParamTreeview::IsParam(int x, int y, bool GetFocusAnchor, TTreeNode
   ControlType = l.controlType;
   ControlValue = l.controlValue;
   m_anchorCount = l.anchors;
-  m_hoverAnchor = l.rectIndex;
+  // The hover follows the mouse alone: only the mouse's hit test sets it.
+  m_hitAnchorIndex = l.rectIndex;
   return l.hit ? l.hitAnchor : std::string();
 }
 
@@ -535,7 +536,9 @@ std::string TParamTreeview::HostNextParam() {
   const std::string next = GetParamRefs(i < GetParamRefCount() - 1 ? i + 1 : 0);
   if (next.empty()) return next;
   TTreeNode* node = GetParamRefNode(next);
+  const QPointer<QWidget> alive(this);
   SetSelected(node);
+  if (!alive) return std::string();  // an OnChange handler freed the tree
   m_focusIndex = GetParamNodeIndex(node, next);
   m_editNode = node;
   m_editOpen = true;
@@ -630,6 +633,7 @@ void TParamTreeview::MouseMove(TShiftState Shift, int X, int Y) {
     TRect anchor, control;
     std::string id, type, value;
     std::string href = IsParam(X, Y, false, node, anchor, control, id, type, value);
+    m_hoverAnchor = m_hitAnchorIndex;
     if (href == "ctrl") href.clear();
     if (href != m_lastHref) Application->CancelHint();
     if (href.empty() && m_hoverNode && m_hoverNode != node && m_hover) {

@@ -301,7 +301,8 @@ class TParamTreeview : public TCustomTreeView,
   void SetFocusIndex(int v) { m_focusIndex = v; }
   /// The node whose parameter is under the mouse, or nullptr.
   TTreeNode* HoverNode() const { return m_hoverNode; }
-  /// The 1-based number of the parameter under the mouse in HoverNode, -1 when none.
+  /// The 1-based number of the parameter under the mouse in HoverNode, -1 when
+  /// none; set by the mouse alone (other hit tests leave it).
   int HoverAnchorIndex() const { return m_hoverAnchor; }
   /// The hovered parameter's rectangle.
   TRect HoverRect() const { return m_hoverRect; }
@@ -469,6 +470,7 @@ class TParamTreeview : public TCustomTreeView,
   int m_anchorCount = -1;
   TTreeNode* m_hoverNode = nullptr;
   int m_hoverAnchor = -1;
+  int m_hitAnchorIndex = -1;  // the anchor the last hit test found, by number
   TRect m_hoverRect;
   std::string m_hotControlId;
   TRect m_hotControlRect;

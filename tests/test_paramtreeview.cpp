@@ -1320,3 +1320,35 @@ TEST_F(ParamTree, TheFocusFrameContrastsWithTheSelection) {
     EXPECT_GE(weakest, 3.0);
   }
 }
+
+// The highlight stays on the parameter under the mouse whatever else hit-tests
+// the node meanwhile (the arrow keys, a hint, the rectangle of the focused one).
+TEST_F(ParamTree, TheHighlightStaysUnderTheMouse) {
+  Build();
+  tree->SetHoverColor(RGB(255, 0, 255));
+  Node(1)->SetText("Rule <a href=\"a\" class=\"EDIT\">one</a>, <a href=\"b\" class=\"EDIT\">two</a> and "
+                   "<a href=\"c\" class=\"EDIT\">three</a>");
+  QCoreApplication::processEvents();
+  const QPoint b = Center(Node(1), "c");  // the focus frame moves between the other two
+  tree->SetFocusIndex(0);
+  tree->setFocus();
+  auto highlighted = [this] {
+    QImage image(tree->viewport()->size(), QImage::Format_RGB32);
+    tree->viewport()->render(&image);
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == qRgb(255, 0, 255);
+    return n;
+  };
+  QCursor::setPos(tree->viewport()->mapToGlobal(b));
+  QTest::mouseMove(tree->viewport(), b);
+  QCoreApplication::processEvents();
+  const int before = highlighted();
+  ASSERT_GT(before, 0);
+  QTest::keyClick(tree, Qt::Key_Right);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(highlighted(), before);
+  tree->GetParamRect("a");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(highlighted(), before);
+}
