@@ -1,7 +1,10 @@
 #include "controls/paramtreeview.h"
 
 #include <QCursor>
+#include <QPainter>
 #include <QResizeEvent>
+#include <QTimer>
+#include <cmath>
 #include <vector>
 
 #include "controls/ParamAccessible.h"
@@ -38,6 +41,34 @@ int PositionOf(const std::vector<std::string>& names, const std::string& href) {
 }
 
 constexpr TColor kHitParamColor = 0xFF0000;
+
+// The dotted focus frame of a selected row in black or white, whichever
+// stands out more against the row's fill (an inverted frame all but vanishes
+// on a mid-tone selection colour).
+void DrawFocusFrameOn(TCanvas* c, const TRect& r, const QColor& fill) {
+  if (r.IsEmpty()) return;
+  auto luminance = [](const QColor& q) {
+    auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(q.redF()) + 0.7152 * channel(q.greenF()) + 0.0722 * channel(q.blueF());
+  };
+  const double l = luminance(fill);
+  const QColor ink = (l + 0.05) / 0.05 >= 1.05 / (l + 0.05) ? QColor(Qt::black) : QColor(Qt::white);
+  // Every other pixel along the edges, from the top left corner.
+  const int left = r.Left, top = r.Top, right = r.Right - 1, bottom = r.Bottom - 1;
+  std::vector<QRect> dots;
+  for (int x = left; x <= right; x += 2) dots.emplace_back(x, top, 1, 1);
+  if (bottom > top)
+    for (int x = left + ((bottom - top) & 1); x <= right; x += 2) dots.emplace_back(x, bottom, 1, 1);
+  for (int y = top + 2; y < bottom; y += 2) dots.emplace_back(left, y, 1, 1);
+  if (right > left)
+    for (int y = top + 1 + ((right - left + 1) & 1); y < bottom; y += 2) dots.emplace_back(right, y, 1, 1);
+  QPainter* p = c->Painter();
+  p->save();
+  p->setPen(Qt::NoPen);
+  p->setBrush(ink);
+  p->drawRects(dots.data(), static_cast<int>(dots.size()));
+  p->restore();
+}
 
 }  // namespace
 
@@ -135,6 +166,9 @@ void TParamTreeview::ItemPostPaint(TTreeNode* Node, TCanvas* c, const TRect& Row
   c->Font()->Assign(*Font());
   TRect rc = Row;
   rc.Left += (ShowRoot() ? Node->Level() + 1 : Node->Level()) * Indent() - HorzScrollPos();
+  // The text is laid out as the hit test lays it out: without word wrap on
+  // one line that goes on past the client's edge (the view scrolls it).
+  rc.Right = TextRight();
   const bool selected = (State & cdsSelected) != 0, focused = (State & cdsFocused) != 0;
   const bool S = selected && m_showSelection;
   const Layout m = Run(Call::PaintMeasure, c, Node, rc, 0, 0, -1, -1, S);
@@ -159,7 +193,7 @@ void TParamTreeview::ItemPostPaint(TTreeNode* Node, TCanvas* c, const TRect& Row
     }
     const TRect bar(rc.Left, rc.Top, ClientWidth() - 4, rc.Bottom);
     c->Rectangle(bar);
-    c->DrawFocusRect(bar);
+    DrawFocusFrameOn(c, bar, ToQColor(c->Brush()->Color()));
     if (focused) {
       c->Brush()->SetColor(clBlack);
       c->Pen()->SetColor(clBlack);
@@ -192,8 +226,9 @@ void TParamTreeview::EndUpdate() {
 }
 
 void TParamTreeview::Expand(TTreeNode* Node) {
+  const QPointer<QWidget> alive(this);
   TCustomTreeView::Expand(Node);
-  Invalidate();
+  if (alive) Invalidate();
 }
 
 void TParamTreeview::resizeEvent(QResizeEvent* e) {
@@ -207,14 +242,16 @@ void TParamTreeview::HorzScrolled(int Old) {
 }
 
 void TParamTreeview::Change(TTreeNode* Node) {
+  const QPointer<QWidget> alive(this);
   TCustomTreeView::Change(Node);
-  if (Node && m_focusIndex >= GetParamNodeRefCount(Node)) m_focusIndex = 0;
+  if (alive && Node && m_focusIndex >= GetParamNodeRefCount(Node)) m_focusIndex = 0;
 }
 
 void TParamTreeview::Delete(TTreeNode* Node) {
   TCustomTreeView::Delete(Node);
   // An open edit of a deleted node writes nowhere.
   if (Node == m_editNode) m_editNode = nullptr;
+  if (Node == m_pressedControlNode) m_pressedControlNode = nullptr;
   if (Node == m_hoverNode) {
     m_hoverNode = nullptr;
     m_hoverAnchor = -1;
@@ -228,7 +265,7 @@ std::string TParamTreeview::IsParam(int x, int y, bool GetFocusAnchor, TTreeNode
                                     std::string& ControlValue) {
   if (!GetFocusAnchor) Node = GetNodeAt(x, y);
   if (!Node || Node->DisplayRect(true).IsEmpty()) return std::string();
-  const TRect R = CentredTextRect(Node, m_wordWrap ? ClientWidth() : 4096, 0, 0, Call::Measure);
+  const TRect R = CentredTextRect(Node, TextRight(), 0, 0, Call::Measure);
   const Layout l =
       Run(Call::HitTest, ControlCanvas(), Node, R, x, y, GetFocusAnchor ? m_focusIndex + 1 : -1, -1, false);
   AnchorRect = l.anchorRect;
@@ -237,7 +274,8 @@ std::string TParamTreeview::IsParam(int x, int y, bool GetFocusAnchor, TTreeNode
   ControlType = l.controlType;
   ControlValue = l.controlValue;
   m_anchorCount = l.anchors;
-  m_hoverAnchor = l.rectIndex;
+  // The hover follows the mouse alone: only the mouse's hit test sets it.
+  m_hitAnchorIndex = l.rectIndex;
   return l.hit ? l.hitAnchor : std::string();
 }
 
@@ -341,10 +379,16 @@ TRect TParamTreeview::GetParamRect(const std::string&) {
 }
 
 void TParamTreeview::EditParam(const std::string& href) {
+  // An edit started from the handlers of one that is starting is refused:
+  // that one keeps its node and its editor.
+  if (m_inStart) return;
   TTreeNode* node = GetParamRefNode(href);
   if (!node) return;
+  const QPointer<QWidget> alive(this);
   SetSelected(node);
+  if (!alive) return;
   node->Expand(false);
+  if (!alive) return;
   // The rectangle of href itself: it becomes the focused parameter first.
   m_focusIndex = GetParamNodeIndex(node, href);
   StartParamEdit(href, node, GetParamRect(href));
@@ -353,7 +397,9 @@ void TParamTreeview::EditParam(const std::string& href) {
 // -------------------------------------------------------------- edit cycle
 
 void TParamTreeview::StartParamEdit(const std::string& href, TTreeNode* Node, TRect Rect) {
-  if (href.empty() || !Node) return;
+  // Refused while another start runs (from its handlers): every write of
+  // that edit goes into its own node.
+  if (href.empty() || !Node || m_inStart) return;
   if (!m_cycle->FlushCommits()) return;  // the edit before this one still writes into its own node
   std::string hint, props, cls, value;
   GetParamInfo(Node, href, hint, props, cls, value);
@@ -372,7 +418,7 @@ void TParamTreeview::StartParamEdit(const std::string& href, TTreeNode* Node, TR
 }
 
 void TParamTreeview::StartParamDir(TTreeNode* Node, const std::string& href, const std::string& value, TRect Rect) {
-  if (!Node) return;
+  if (!Node || m_inStart) return;
   if (!m_cycle->FlushCommits()) return;
   m_editNode = Node;
   m_editOpen = true;
@@ -392,6 +438,8 @@ void TParamTreeview::HostSetEditing(bool editing) {
   // An editor that opens (again) writes into the node of its edit.
   if (editing) m_editOpen = true;
   if (!editing && !m_inStart) m_editOpen = false;
+  // The hover follows the mouse again, wherever it went meanwhile.
+  if (!editing) QTimer::singleShot(0, this, [this] { FollowMouse(); });
 }
 
 void TParamTreeview::PrepareParam(const std::string& href, std::string& value) { m_cycle->PrepareParam(href, value); }
@@ -490,7 +538,9 @@ std::string TParamTreeview::HostNextParam() {
   const std::string next = GetParamRefs(i < GetParamRefCount() - 1 ? i + 1 : 0);
   if (next.empty()) return next;
   TTreeNode* node = GetParamRefNode(next);
+  const QPointer<QWidget> alive(this);
   SetSelected(node);
+  if (!alive) return std::string();  // an OnChange handler freed the tree
   m_focusIndex = GetParamNodeIndex(node, next);
   m_editNode = node;
   m_editOpen = true;
@@ -556,6 +606,28 @@ void TParamTreeview::LeaveParam() {
   if (OnParamExit) OnParamExit(this, node, href, GetNodeParameter(node, href));
 }
 
+void TParamTreeview::FollowMouse() {
+  if (m_editing) return;
+  const QPoint at = viewport()->mapFromGlobal(QCursor::pos());
+  if (viewport()->rect().contains(at) && viewport()->isVisible())
+    MouseMove(0, at.x(), at.y());
+  else
+    MouseLeave();
+}
+
+void TParamTreeview::MouseLeave() {
+  const QPointer<QWidget> alive(this);
+  TCustomTreeView::MouseLeave();
+  if (!alive || m_editing) return;
+  if (Cursor() == crHandPoint) SetCursor(m_savedCursor);
+  LeaveParam();
+  if (!alive) return;
+  InvalidateHover();
+  m_hoverNode = nullptr;
+  m_hoverAnchor = -1;
+  m_hoverRect = TRect(0, 0, 0, 0);
+}
+
 void TParamTreeview::MouseMove(TShiftState Shift, int X, int Y) {
   if (m_editing) return TCustomTreeView::MouseMove(Shift, X, Y);
   const QPointer<QWidget> alive(this);
@@ -563,6 +635,7 @@ void TParamTreeview::MouseMove(TShiftState Shift, int X, int Y) {
     TRect anchor, control;
     std::string id, type, value;
     std::string href = IsParam(X, Y, false, node, anchor, control, id, type, value);
+    m_hoverAnchor = m_hitAnchorIndex;
     if (href == "ctrl") href.clear();
     if (href != m_lastHref) Application->CancelHint();
     if (href.empty() && m_hoverNode && m_hoverNode != node && m_hover) {
@@ -579,8 +652,7 @@ void TParamTreeview::MouseMove(TShiftState Shift, int X, int Y) {
       m_hotControlRect = control;
     }
     // The hover rectangle: the text as wide as the control.
-    const TRect text = node->DisplayRect(true);
-    const TRect R = CentredTextRect(node, text.Left + Width(), X, Y, Call::Hover);
+    const TRect R = CentredTextRect(node, TextRight(), X, Y, Call::Hover);
     const Layout h = Run(Call::HitTest, ControlCanvas(), node, R, X, Y, -1, -1, false);
     if (!href.empty()) {
       if (m_hover && (node != m_hoverNode || h.anchorRect != m_hoverRect)) InvalidateHover();
@@ -593,7 +665,9 @@ void TParamTreeview::MouseMove(TShiftState Shift, int X, int Y) {
       }
       const int absolute = href != m_lastHref || h.hitAnchor != m_lastHref ? node->AbsoluteIndex() : m_lastNode;
       if (h.hitAnchor != m_lastHref && absolute != m_lastNode && OnParamEnter) {
-        OnParamEnter(this, node, h.hitAnchor, GetNodeParameter(node, h.hitAnchor));
+        std::string stored;
+        GetHREFValue(node->Text(), h.hitAnchor, stored);
+        OnParamEnter(this, node, h.hitAnchor, stored);
         if (!alive) return;
       }
       m_lastHref = href;
@@ -623,14 +697,20 @@ void TParamTreeview::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
   TCustomTreeView::MouseDown(Button, Shift, X, Y);
   if (!alive || Button != mbLeft) return;
   m_mouseDown = true;
+  m_pressedControlId.clear();
+  m_pressedControlNode = nullptr;
   if (!node) return;
-  SetSelected(node);
+  // The clicked node is in view: selecting it scrolls nothing.
+  SelectInPlace(node);
+  if (!alive) return;
   TRect anchor, control;
   std::string id, type, value;
   const std::string href = IsParam(X, Y, false, node, anchor, control, id, type, value);
   if (!id.empty()) {
     InvalidateRect(control, true);
     m_pressedControlRect = control;
+    m_pressedControlId = id;
+    m_pressedControlNode = node;
   } else {
     m_pressedControlRect = TRect(-1, -1, -1, -1);
   }
@@ -647,7 +727,13 @@ void TParamTreeview::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
   TRect anchor, control;
   std::string id, type, value;
   IsParam(X, Y, false, node, anchor, control, id, type, value);
-  if (!id.empty()) {
+  // A widget is clicked when the press and the release were both on it.
+  const bool pressed = !id.empty() && id == m_pressedControlId && node == m_pressedControlNode;
+  m_pressedControlId.clear();
+  m_pressedControlNode = nullptr;
+  if (!id.empty() && !pressed) {
+    if (m_pressedControlRect.Left != -1) InvalidateRect(m_pressedControlRect, true);
+  } else if (!id.empty()) {
     if (type == "CHECK") {
       BeginUpdate();
       std::string text = node->Text();
@@ -722,7 +808,10 @@ bool TParamTreeview::HintShow(THintInfo& info) {
   info.CursorRect = anchor;
   bool show = true;
   std::string hintValue = text;
+  const QPointer<QWidget> alive(this);
   if (OnParamHint) OnParamHint(this, node, text, hintValue, show);
+  // A handler that freed the tree: no hint for it.
+  if (!alive) return false;
   info.HintStr = hintValue;
   return show;
 }

@@ -204,7 +204,7 @@ class TParamTreeview : public TCustomTreeView,
   TParamTreeViewPopupEvent OnParamList;
   /// Every commit, with the new value entity-encoded (a MENU choice as chosen).
   TParamTreeViewSelectEvent OnParamSelect;
-  /// The mouse entered parameter href of ANode; value is its decoded value.
+  /// The mouse entered parameter href of ANode; value is its value as stored.
   TParamTreeViewSelectEvent OnParamEnter;
   /// The mouse left parameter href of ANode; value is its decoded value.
   TParamTreeViewSelectEvent OnParamExit;
@@ -301,7 +301,8 @@ class TParamTreeview : public TCustomTreeView,
   void SetFocusIndex(int v) { m_focusIndex = v; }
   /// The node whose parameter is under the mouse, or nullptr.
   TTreeNode* HoverNode() const { return m_hoverNode; }
-  /// The 1-based number of the parameter under the mouse in HoverNode, -1 when none.
+  /// The 1-based number of the parameter under the mouse in HoverNode, -1 when
+  /// none; set by the mouse alone (other hit tests leave it).
   int HoverAnchorIndex() const { return m_hoverAnchor; }
   /// The hovered parameter's rectangle.
   TRect HoverRect() const { return m_hoverRect; }
@@ -340,6 +341,8 @@ class TParamTreeview : public TCustomTreeView,
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   /// Tracks the parameter under the mouse: highlight, hand cursor, OnParamEnter and OnParamExit.
   void MouseMove(TShiftState Shift, int X, int Y) override;
+  /// The mouse left the rows: no parameter is hovered (OnParamExit for the one that was).
+  void MouseLeave() override;
   /// Releases an embedded widget: CHECK toggles, then OnControlClick.
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   /// Left and Right move the focused parameter of the selected node (no wrapping).
@@ -436,12 +439,17 @@ class TParamTreeview : public TCustomTreeView,
   // The node's text rectangle as laid out for hit tests: from 2 px past the
   // indentation edge, centred when the row is higher than the text.
   TRect CentredTextRect(TTreeNode* node, int right, int px, int py, Call call);
+  // Where a node's text may reach, as painted and hit-tested: the client's
+  // right edge with word wrap, else far past it (one line, scrolled sideways).
+  int TextRight() const { return m_wordWrap ? ClientWidth() : 4096; }
   // Client to host-widget coordinates (the frame lies between them).
   TRect ToHost(const TRect& r) const;
   // The node edits write into: the edited node while an edit is open, else the selected one.
   TTreeNode* Target() const { return m_editOpen ? m_editNode : Selected(); }
   TTreeNode* NodeAtAbsolute(int Item) const { return Items()->Item(Item); }
   void ResetHover();
+  // Hover as where the mouse is now (after an edit, during which it is not tracked).
+  void FollowMouse();
   void InvalidateHover();
   void LeaveParam();
   template <class T>
@@ -462,10 +470,14 @@ class TParamTreeview : public TCustomTreeView,
   int m_anchorCount = -1;
   TTreeNode* m_hoverNode = nullptr;
   int m_hoverAnchor = -1;
+  int m_hitAnchorIndex = -1;  // the anchor the last hit test found, by number
   TRect m_hoverRect;
   std::string m_hotControlId;
   TRect m_hotControlRect;
   TRect m_pressedControlRect{-1, -1, -1, -1};
+  // The widget the left button went down on: a release elsewhere clicks nothing.
+  std::string m_pressedControlId;
+  TTreeNode* m_pressedControlNode = nullptr;
   std::string m_lastHref;
   int m_lastNode = -1;
   bool m_editing = false;

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPointer>
 #include <QRawFont>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -146,9 +147,19 @@ int TTreeNode::Level() const {
 }
 
 namespace {
+// The node after n in depth-first order inside the subtree of top, nullptr
+// after its last. Walks over the tree go by this, not by recursion: a tree
+// may be far deeper than the stack.
+TTreeNode* NextWithin(const TTreeNode* n, const TTreeNode* top) {
+  if (n->HasChildren()) return n->GetFirstChild();
+  for (; n && n != top; n = n->Parent())
+    if (TTreeNode* s = n->GetNextSibling()) return s;
+  return nullptr;
+}
+
 int SubtreeSize(const TTreeNode* n) {
-  int size = 1;
-  for (int i = 0; i < n->Count(); ++i) size += SubtreeSize(n->Item(i));
+  int size = 0;
+  for (const TTreeNode* c = n; c; c = NextWithin(c, n)) ++size;
   return size;
 }
 }  // namespace
@@ -210,13 +221,13 @@ void TTreeNode::SetExpanded(bool v) {
 void TTreeNode::Expand(bool Recurse) {
   SetExpanded(true);
   if (Recurse)
-    for (TTreeNode* c : m_children) c->Expand(true);
+    for (TTreeNode* n = NextWithin(this, this); n; n = NextWithin(n, this)) n->SetExpanded(true);
 }
 
 void TTreeNode::Collapse(bool Recurse) {
   SetExpanded(false);
   if (Recurse)
-    for (TTreeNode* c : m_children) c->Collapse(true);
+    for (TTreeNode* n = NextWithin(this, this); n; n = NextWithin(n, this)) n->SetExpanded(false);
 }
 
 bool TTreeNode::Selected() const { return TreeView()->Selected() == this; }
@@ -269,9 +280,14 @@ void* TTreeNodes::NewSlot() {
 }
 
 void TTreeNodes::Destroy(TTreeNode* node) {
-  for (TTreeNode* c : node->m_children) Destroy(c);
-  node->~TTreeNode();
-  m_freeSlots.push_back(node);
+  // The subtree in depth-first order, ended from the back: children before
+  // their parents.
+  std::vector<TTreeNode*> nodes;
+  for (TTreeNode* n = node; n; n = NextWithin(n, node)) nodes.push_back(n);
+  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+    (*it)->~TTreeNode();
+    m_freeSlots.push_back(*it);
+  }
 }
 
 TTreeNode* TTreeNodes::Item(int Index) const {
@@ -329,10 +345,20 @@ bool TTreeNodes::Batch() {
   return true;
 }
 
-void TTreeNodes::Announce(TTreeNode* node) {
-  if (node == m_batchSelected) m_batchSelected = nullptr;
-  for (TTreeNode* c : node->m_children) Announce(c);
-  m_owner->Delete(node);
+void TTreeNodes::Announce(TTreeNode* top) {
+  // Children first: from the subtree's first leaf, each node after the
+  // subtrees of its children.
+  auto firstLeaf = [](TTreeNode* n) {
+    while (n->HasChildren()) n = n->GetFirstChild();
+    return n;
+  };
+  for (TTreeNode* n = firstLeaf(top);;) {
+    if (n == m_batchSelected) m_batchSelected = nullptr;
+    m_owner->Delete(n);
+    if (n == top) break;
+    TTreeNode* next = n->GetNextSibling();
+    n = next ? firstLeaf(next) : n->m_parent;
+  }
 }
 
 void TTreeNodes::Delete(TTreeNode* Node) {
@@ -371,11 +397,9 @@ void TTreeNodes::Clear() {
   }
 }
 
-void TTreeNodes::RestoreExpanded(const std::vector<TTreeNode*>& nodes) {
-  for (TTreeNode* n : nodes) {
+void TTreeNodes::RestoreExpanded() {
+  for (TTreeNode* n = GetFirstNode(); n; n = n->GetNext())
     if (n->m_expanded) m_owner->setExpanded(m_owner->IndexOf(n), true);
-    RestoreExpanded(n->m_children);
-  }
 }
 
 void TTreeNodes::BeginUpdate() {
@@ -390,7 +414,7 @@ void TTreeNodes::EndUpdate() {
     m_owner->m_model->endResetModel();
     // The view starts afresh: expanded nodes and the selection come back.
     m_owner->m_syncing = true;
-    RestoreExpanded(m_roots);
+    RestoreExpanded();
     m_owner->m_syncing = false;
     if (m_batchSelected) m_owner->setCurrentIndex(m_owner->IndexOf(m_batchSelected));
     m_batchSelected = nullptr;
@@ -558,6 +582,13 @@ void TCustomTreeView::SetSelected(TTreeNode* Node) {
   scrollTo(i);
 }
 
+void TCustomTreeView::SelectInPlace(TTreeNode* Node) {
+  const bool autoScroll = hasAutoScroll();
+  setAutoScroll(false);
+  setCurrentIndex(IndexOf(Node));
+  setAutoScroll(autoScroll);
+}
+
 TTreeNode* TCustomTreeView::TopItem() const { return NodeOf(indexAt(QPoint(1, 1))); }
 
 void TCustomTreeView::SetItemHeight(int v) {
@@ -699,9 +730,13 @@ void TCustomTreeView::FullCollapse() {
 }
 
 TTreeNode* TCustomTreeView::GetNodeAt(int X, int Y) const {
-  const QModelIndex i = indexAt(QPoint(X, Y));
-  if (!i.isValid()) return nullptr;
-  // On the row: from the indentation edge on, as the native hit test counts it.
+  QModelIndex i = indexAt(QPoint(X, Y));
+  // Right of the column (which is as wide as the widest plain caption) the
+  // row goes on to the client's right edge, as the rows are painted.
+  if (!i.isValid() && X >= 0 && X < ClientWidth()) {
+    const int columnRight = columnViewportPosition(0) + columnWidth(0) - 1;
+    if (X > columnRight) i = indexAt(QPoint(columnRight, Y));
+  }
   return NodeOf(i);
 }
 
@@ -776,7 +811,60 @@ void TCustomTreeView::ExpandedByView(const QModelIndex& index, bool expanded) {
 
 void TCustomTreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
   QTreeView::currentChanged(current, previous);
+  if (QItemSelectionModel* m = selectionModel()) {
+    if (!current.isValid() && m->hasSelection())
+      m->clearSelection();
+    else if (current.isValid() && !m->isSelected(current))
+      m->select(current, QItemSelectionModel::ClearAndSelect);
+  }
+  UpdateRows({current, previous});
   if (current != previous) Change(NodeOf(current));
+}
+
+void TCustomTreeView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+  QTreeView::selectionChanged(selected, deselected);
+  UpdateRows(selected.indexes() + deselected.indexes());
+  QItemSelectionModel* m = selectionModel();
+  const QModelIndex current = currentIndex();
+  if (m && current.isValid() && !m->hasSelection()) m->select(current, QItemSelectionModel::Select);
+}
+
+void TCustomTreeView::UpdateRows(const QModelIndexList& indexes) {
+  if (!WantsItemPostPaint()) return;
+  for (const QModelIndex& i : indexes) {
+    const QRect r = visualRect(i);
+    if (r.isValid()) viewport()->update(QRect(0, r.top(), viewport()->width(), r.height()));
+  }
+}
+
+void TCustomTreeView::mousePressEvent(QMouseEvent* e) {
+  const bool autoScroll = hasAutoScroll();
+  setAutoScroll(false);
+  const QPointer<QWidget> alive(this);
+  TControlT<QTreeView>::mousePressEvent(e);
+  if (alive) setAutoScroll(autoScroll);
+}
+
+void TCustomTreeView::mouseDoubleClickEvent(QMouseEvent* e) {
+  // The view may pass the double click on as a press, whose handlers may
+  // free the view (a menu's choice, say).
+  const QPointer<QWidget> alive(this);
+  QTreeView::mouseDoubleClickEvent(e);
+  if (!alive) {
+    e->accept();
+    return;
+  }
+  DblClick();
+}
+
+void TCustomTreeView::focusInEvent(QFocusEvent* e) {
+  TControlT<QTreeView>::focusInEvent(e);
+  UpdateRows({currentIndex()});
+}
+
+void TCustomTreeView::focusOutEvent(QFocusEvent* e) {
+  TControlT<QTreeView>::focusOutEvent(e);
+  UpdateRows({currentIndex()});
 }
 
 void TCustomTreeView::scrollContentsBy(int dx, int dy) {
@@ -793,8 +881,38 @@ void TCustomTreeView::scrollContentsBy(int dx, int dy) {
 
 bool TCustomTreeView::viewportEvent(QEvent* e) {
   // Our hints, when the control shows any; else the view's tool tips.
-  if (e->type() == QEvent::ToolTip && ShowHint()) return TControlT<QTreeView>::event(e);
+  if (e->type() == QEvent::ToolTip && ShowHint()) {
+    const QPointer<QWidget> alive(this);
+    m_hintAnswered = false;
+    const bool done = TControlT<QTreeView>::event(e);
+    if (!alive) {
+      // Freed by a hint handler: nothing more goes to the view.
+      e->accept();
+      return true;
+    }
+    // A declined hint goes on to the parents, past the view, which has answered.
+    m_hintAnswered = !e->isAccepted();
+    return done;
+  }
   return TControlT<QTreeView>::viewportEvent(e);
+}
+
+bool TCustomTreeView::event(QEvent* e) {
+  if (e->type() == QEvent::ToolTip) {
+    if (m_hintAnswered) {
+      m_hintAnswered = false;
+      e->ignore();
+      return true;
+    }
+    // Over the frame or a scroll bar: the hint is asked in client coordinates.
+    auto* he = static_cast<QHelpEvent*>(e);
+    QHelpEvent client(QEvent::ToolTip, he->pos() - viewport()->pos(), he->globalPos());
+    const QPointer<QWidget> alive(this);
+    const bool done = TControlT<QTreeView>::event(&client);
+    e->setAccepted(!alive || client.isAccepted());
+    return done || !alive;
+  }
+  return TControlT<QTreeView>::event(e);
 }
 
 void TCustomTreeView::changeEvent(QEvent* e) {
@@ -825,6 +943,12 @@ int TCustomTreeView::RowsBottom() const {
   while (isExpanded(last) && m->rowCount(last) > 0) last = m->index(m->rowCount(last) - 1, 0, last);
   const QRect r = visualRect(last);
   return r.isValid() ? r.bottom() + 1 : 0;
+}
+
+void TCustomTreeView::updateGeometries() {
+  TControlT<QTreeView>::updateGeometries();
+  // Sideways one level per arrow click (the view's own step is half the page).
+  horizontalScrollBar()->setSingleStep(std::max(1, indentation()));
 }
 
 void TCustomTreeView::FontChanged() {

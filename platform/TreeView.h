@@ -172,7 +172,7 @@ class TTreeNodes : public TObject {
   void* NewSlot();
   void Destroy(TTreeNode* node);
   // After a batch the view starts afresh: the expanded nodes are told again.
-  void RestoreExpanded(const std::vector<TTreeNode*>& nodes);
+  void RestoreExpanded();
   std::vector<TTreeNode*>& SiblingsOf(TTreeNode* parent) { return parent ? parent->m_children : m_roots; }
   // Tells the view of a subtree's deletion, children first.
   void Announce(TTreeNode* node);
@@ -220,6 +220,8 @@ class TCustomTreeView : public TControlT<QTreeView> {
   TTreeNode* Selected() const;
   /// Selects Node, expanding its ancestors and scrolling it into view; nullptr clears the selection.
   void SetSelected(TTreeNode* Node);
+  /// Selects Node where it is, without scrolling: a node the user clicked.
+  void SelectInPlace(TTreeNode* Node);
   /// The node in the top row of the view, nullptr for an empty tree.
   TTreeNode* TopItem() const;
 
@@ -262,7 +264,8 @@ class TCustomTreeView : public TControlT<QTreeView> {
   void FullCollapse();
 
   // ---- geometry (client coordinates)
-  /// The node of the row at client (X, Y), nullptr where there is none.
+  /// The node of the row at client (X, Y), from the row's left to the client's
+  /// right edge (right of the caption too), nullptr where there is none.
   TTreeNode* GetNodeAt(int X, int Y) const;
   /// The viewport in client coordinates: (0, 0, ClientWidth, ClientHeight).
   TRect ClientRect() const;
@@ -344,12 +347,28 @@ class TCustomTreeView : public TControlT<QTreeView> {
   bool viewportEvent(QEvent* e) override;
   /// Draws the classic dotted lines and boxed plus and minus buttons, as ShowLines and ShowButtons say.
   void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
-  /// Calls Change when the current node moved.
+  /// Calls Change when the current node moved; the selection follows it.
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  /// The selection is the current node's: a selection cleared (a click below
+  /// the rows) while a node is current comes back to that node.
+  void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+  /// A click never scrolls the view (the clicked row is in view already).
+  void mousePressEvent(QMouseEvent* e) override;
+  /// As the view's own, then DblClick unless a handler freed the view meanwhile.
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  /// Repaints the current row as the post paint covers it.
+  void focusInEvent(QFocusEvent* e) override;
+  /// Repaints the current row as the post paint covers it.
+  void focusOutEvent(QFocusEvent* e) override;
+  /// Hints raised on the frame or a scroll bar (not over the rows) are asked
+  /// in client coordinates; a hint the viewport declined is not asked again.
+  bool event(QEvent* e) override;
   /// Notices font changes (captions are measured again) and palette changes (a system background colour follows).
   void changeEvent(QEvent* e) override;
   /// Fills the background, below the rows alone where they paint all of themselves, then paints the rows.
   void paintEvent(QPaintEvent* e) override;
+  /// As the view's own; an arrow of the horizontal bar scrolls by one level's indentation.
+  void updateGeometries() override;
   /// Applies the font and lays the rows out again.
   void FontChanged() override;
   /// Makes the colour the view's base (background) colour.
@@ -367,6 +386,12 @@ class TCustomTreeView : public TControlT<QTreeView> {
   void ExpandedByView(const QModelIndex& index, bool expanded);
   // Where the last row in the tree ends, in viewport coordinates (0 without rows).
   int RowsBottom() const;
+  // Schedules a repaint of the rows of these indexes, as wide as the post
+  // paint draws them when there is one (else as the view does).
+  void UpdateRows(const QModelIndexList& indexes);
+  // The viewport's tool-tip event was answered and passed on to the view: the
+  // view does not ask for the hint again.
+  bool m_hintAnswered = false;
   void UpdateBegun();
   void UpdateEnded();
 

@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <cmath>
+#include <QBackingStore>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -11,7 +13,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <gtest/gtest.h>
+#include <qpa/qplatformbackingstore.h>
 
 #include "controls/ParamLabel.h"
 #include "controls/paramtreeview.h"
@@ -834,4 +838,518 @@ TEST_F(ParamTree, EveryClassEditedEndToEnd) {
       EXPECT_EQ(Node(l)->Text(), "Level " + std::to_string(l) + " <a href=\"o\" class=\"EDIT\">other</a>");
     }
   }
+}
+
+// A commit goes into the node that was edited, found by identity: handlers
+// that delete it or insert a node before it, and an edit started from within
+// another edit's click handler whose node is deleted before the commit.
+TEST_F(ParamTree, ACommitWritesOnlyIntoTheEditedNode) {
+  struct Row {
+    const char* name;
+    std::function<void()> arm;          // sets the handlers up (after Build)
+    bool written;                       // the edited node gets the typed value
+  };
+  TTreeNode* edited = nullptr;
+  bool once = false;
+  const Row rows[] = {
+      {"select handler deletes the node",
+       [&] { tree->OnParamSelect = [&](TObject*, TTreeNode* n, const std::string&, const std::string&) { n->Delete(); }; },
+       false},
+      {"select handler inserts a node before it",
+       [&] {
+         tree->OnParamSelect = [&](TObject*, TTreeNode* n, const std::string&, const std::string&) {
+           tree->Items()->Insert(n, "New <a href=\"dest\" class=\"EDIT\">new</a>");
+         };
+       },
+       true},
+      {"edit-done handler deletes the node",
+       [&] { tree->OnParamEditDone = [&](TObject*, TTreeNode* n, const std::string&, std::string&) { n->Delete(); }; },
+       false},
+      {"edit-done handler inserts a node above",
+       [&] {
+         tree->OnParamEditDone = [&](TObject*, TTreeNode*, const std::string&, std::string&) {
+           tree->Items()->AddChildFirst(tree->Items()->Item(1), "New <a href=\"dest\" class=\"EDIT\">new</a>");
+         };
+       },
+       true},
+      {"an edit started inside the click handler, its node deleted before the commit",
+       [&] {
+         tree->OnParamClick = [&](TObject*, TTreeNode*, const std::string&, std::string&) {
+           if (once) return;
+           once = true;
+           tree->EditParam("days");
+         };
+       },
+       true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    tree->OnParamSelect = nullptr;
+    tree->OnParamEditDone = nullptr;
+    tree->OnParamClick = nullptr;
+    once = false;
+    tree->Items()->Clear();
+    Build();
+    edited = Node(2);
+    r.arm();
+    Click(edited, "dest");
+    // The node of a nested start goes before the commit.
+    if (TTreeNode* days = tree->GetParamRefNode("days"); days && once) days->Delete();
+    QCoreApplication::processEvents();
+    TPopupEdit* edit = tree->EditCycle()->Edit();
+    ASSERT_TRUE(edit->isVisible());
+    edit->activateWindow();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClicks(edit, "X");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    if (QWidget* w = QApplication::focusWidget(); w && w != tree) QTest::keyClick(w, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    std::vector<std::string> withValue;
+    for (TTreeNode* n = tree->Items()->GetFirstNode(); n; n = n->GetNext())
+      if (n->Text().find('X') != std::string::npos) withValue.push_back(n->Text());
+    if (r.written)
+      EXPECT_EQ(withValue, std::vector<std::string>{"Move to <a href=\"dest\" class=\"EDIT\">junkX</a>"});
+    else
+      EXPECT_TRUE(withValue.empty());
+    EXPECT_FALSE(tree->Editing());
+  }
+}
+
+// Handlers that free the tree: nothing of the freed tree is touched after
+// them, and no hint shows for it.
+TEST_F(ParamTree, AHandlerMayFreeTheTree) {
+  Build();
+  QPointer<QWidget> alive(tree);
+  tree->SetParamHint(true);
+  tree->OnParamHint = [this](TObject*, TTreeNode*, const std::string&, std::string&, bool&) {
+    delete tree;
+    tree = nullptr;
+  };
+  const QPoint at = Center(Node(2), "dest");
+  tree->SetSelected(nullptr);
+  QHelpEvent help(QEvent::ToolTip, at, tree->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(tree->viewport(), &help);
+  EXPECT_TRUE(alive.isNull());
+  EXPECT_FALSE(QToolTip::isVisible());
+  QCoreApplication::processEvents();
+}
+
+namespace {
+// A tree that tells whether its double-click handler ran after it was freed.
+bool g_treeFreed = false;
+int g_dblClicksAfterFree = 0;
+class ProbeTree : public TParamTreeview {
+ public:
+  using TParamTreeview::TParamTreeview;
+  ~ProbeTree() override { g_treeFreed = true; }
+  void DblClick() override {
+    if (g_treeFreed) ++g_dblClicksAfterFree;
+    TParamTreeview::DblClick();
+  }
+};
+}  // namespace
+
+// A double click whose press opens a MENU: the menu's handler frees the tree.
+TEST_F(ParamTree, ADoubleClickThatOpensAMenuWhoseHandlerFreesTheTree) {
+  delete tree;
+  g_treeFreed = false;
+  g_dblClicksAfterFree = 0;
+  tree = new ProbeTree(nullptr, &window);
+  tree->SetBounds(10, 10, 520, 360);
+  tree->Font()->SetName("DejaVu Sans");
+  tree->Font()->SetSize(10);
+  tree->SetItemHeight(22);
+  tree->show();
+  Build();
+  Node(3)->SetText("Keep <a href=\"m\" class=\"MENU\" props=\"a|b\">a</a>");
+  QCoreApplication::processEvents();
+  const QPoint at = Center(Node(3), "m");
+  tree->SetSelected(nullptr);
+  tree->OnParamSelect = [this](TObject*, TTreeNode*, const std::string&, const std::string&) {
+    delete tree;
+    tree = nullptr;
+  };
+  QTimer::singleShot(0, [] {
+    QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+  });
+  // The first press lands below the rows; the double click on the parameter.
+  QWidget* viewport = tree->viewport();
+  const QPoint below(at.x(), Node(4)->DisplayRect(false).Bottom + 20);
+  QTest::mousePress(viewport, Qt::LeftButton, {}, below);
+  QTest::mouseRelease(viewport, Qt::LeftButton, {}, below);
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
+  QApplication::sendEvent(viewport, &dbl);
+  EXPECT_EQ(tree, nullptr);
+  EXPECT_EQ(g_dblClicksAfterFree, 0);
+  QCoreApplication::processEvents();
+}
+
+// A declined hint is asked for once per tool-tip event.
+TEST_F(ParamTree, ADeclinedHintIsRaisedOnce) {
+  Build();
+  tree->SetParamHint(true);
+  int raised = 0;
+  tree->OnParamHint = [&](TObject*, TTreeNode*, const std::string&, std::string&, bool& show) {
+    ++raised;
+    show = false;
+  };
+  const QPoint at = Center(Node(2), "dest");
+  QHelpEvent help(QEvent::ToolTip, at, tree->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(tree->viewport(), &help);
+  EXPECT_EQ(raised, 1);
+  EXPECT_FALSE(QToolTip::isVisible());
+}
+
+// OnParamEnter carries the value as stored, as the tree's other events do.
+TEST_F(ParamTree, EnterCarriesTheStoredValue) {
+  Build();
+  Node(2)->SetText("Move to <a href=\"dest\" class=\"EDIT\">a &amp; b</a>");
+  std::vector<std::string> seen;
+  tree->OnParamEnter = [&](TObject*, TTreeNode*, const std::string& h, const std::string& v) {
+    seen.push_back(h + "=" + v);
+  };
+  const QPoint at = Center(Node(2), "dest");
+  tree->SetSelected(nullptr);
+  QTest::mouseMove(tree->viewport(), at);
+  EXPECT_EQ(seen, std::vector<std::string>{"dest=a &amp; b"});
+}
+
+// An embedded check toggles only when the press and the release were on it.
+TEST_F(ParamTree, ACheckTogglesOnlyWhenPressedAndReleasedOnIt) {
+  struct Row {
+    const char* name;
+    bool pressOnCheck, releaseOnCheck;
+    const char* after;
+    int clicks;
+  };
+  const Row rows[] = {{"pressed and released on it", true, true, "FALSE", 1},
+                      {"pressed elsewhere, released on it", false, true, "TRUE", 0},
+                      {"pressed on it, released elsewhere", true, false, "TRUE", 0}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    tree->Items()->Clear();
+    Build();
+    Node(3)->SetText("Copy <CONTROL TYPE=\"CHECK\" ID=\"c\" VALUE=\"TRUE\"> x");
+    QCoreApplication::processEvents();
+    int clicks = 0;
+    tree->OnControlClick = [&](TObject*, int, int, TTreeNode*, const std::string&, const std::string&,
+                               const std::string&) { ++clicks; };
+    const QPoint check = ControlCenter(Node(3), "c");
+    const QPoint other(check.x(), Node(1)->DisplayRect(true).Top + 4);
+    QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, r.pressOnCheck ? check : other);
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, r.releaseOnCheck ? check : other);
+    std::string now;
+    GetControlValue(Node(3)->Text(), "c", now);
+    EXPECT_EQ(now, r.after);
+    EXPECT_EQ(clicks, r.clicks);
+  }
+}
+
+// A click on a parameter of a tree scrolled sideways opens its editor over
+// it at the current scroll; the view does not move.
+TEST_F(ParamTree, AClickNeverScrollsTheView) {
+  struct Row {
+    bool wordWrap;
+    int scroll;
+  };
+  const std::string filler(120, 'w');
+  for (const Row r : {Row{false, 40}, Row{false, 90}, Row{true, 20}}) {
+    SCOPED_TRACE(testing::Message() << "word wrap " << r.wordWrap << " scroll " << r.scroll);
+    tree->Items()->Clear();
+    tree->SetWordWrap(r.wordWrap);
+    Build();
+    Node(3)->SetText("Keep <a href=\"p\" class=\"EDIT\">1234</a> days " + filler);
+    Node(1)->SetText("Rule " + filler);
+    tree->SetSelected(Node(2));
+    QCoreApplication::processEvents();
+    ASSERT_GT(tree->horizontalScrollBar()->maximum(), r.scroll);
+    tree->SetHorzScrollPos(r.scroll);
+    ASSERT_EQ(tree->HorzScrollPos(), r.scroll);
+    // The anchor at this scroll, found along the row by the hit test.
+    const TRect text = Node(3)->DisplayRect(true);
+    TTreeNode* at = nullptr;
+    TRect anchor, control;
+    std::string href, id, type, value;
+    const int y = (text.Top + text.Bottom) / 2;
+    int x = 0;
+    for (; x < tree->ClientWidth() && href != "p"; ++x)
+      href = tree->IsParam(x, y, false, at, anchor, control, id, type, value);
+    ASSERT_EQ(href, "p");
+    const QPoint click((anchor.Left + anchor.Right) / 2, y);
+    QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, click);
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, click);
+    QTest::qWait(QApplication::doubleClickInterval() + 150);  // past the view's delayed scroll
+    EXPECT_EQ(tree->HorzScrollPos(), r.scroll);
+    EXPECT_EQ(tree->Selected(), Node(3));
+    TPopupEdit* edit = tree->EditCycle()->Edit();
+    ASSERT_TRUE(edit->isVisible());
+    EXPECT_EQ(edit->geometry().topLeft(), tree->viewport()->mapToGlobal(QPoint(anchor.Left + 2, anchor.Top - 2)));
+    Key(Qt::Key_Escape);
+    QCoreApplication::processEvents();
+  }
+}
+
+// The horizontal scroll bar moves the rows by what it says, once: at 0 the
+// rows start at the left, one step moves them by the bar's step.
+TEST_F(ParamTree, TheHorizontalBarMovesTheRowsOnce) {
+  tree->SetWordWrap(false);
+  Build();
+  Node(1)->SetText("Rule " + std::string(150, 'w') + " end");
+  tree->resize(300, 200);
+  QCoreApplication::processEvents();
+  QScrollBar* bar = tree->horizontalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  EXPECT_EQ(bar->value(), 0);
+  auto rowImage = [&] {
+    QImage image(tree->viewport()->size(), QImage::Format_RGB32);
+    tree->viewport()->render(&image);
+    const TRect row = Node(1)->DisplayRect(false);
+    return image.copy(0, row.Top, image.width(), row.Height());
+  };
+  const QImage atZero = rowImage();
+  // The arrow at the right end of the bar.
+  const QPoint arrow(bar->width() - 4, bar->height() / 2);
+  QTest::mouseClick(bar, Qt::LeftButton, {}, arrow);
+  QCoreApplication::processEvents();
+  const int step = bar->value();
+  EXPECT_EQ(step, tree->Indent());
+  const QImage moved = rowImage();
+  // The row's pixels right of the text's start moved left by step, no more.
+  const int from = Node(1)->DisplayRect(true).Left + step + 40;
+  int differing = 0;
+  for (int x = from; x < moved.width() - 8; ++x)
+    for (int y = 0; y < moved.height(); ++y) differing += moved.pixel(x - step, y) != atZero.pixel(x, y);
+  EXPECT_EQ(differing, 0);
+}
+
+// Clicking below the last row leaves the selection as it is: what the view
+// shows as selected is what the control edits.
+TEST_F(ParamTree, ClickingBelowTheRowsKeepsTheSelection) {
+  Build();
+  tree->SetFocus();
+  Click(Node(2), "dest");
+  Key(Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(tree->Selected(), Node(2));
+  const QPoint below(40, Node(4)->DisplayRect(false).Bottom + 20);
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, below);
+  QCoreApplication::processEvents();
+  const bool shownSelected = tree->selectionModel()->isSelected(tree->IndexOf(Node(2)));
+  EXPECT_EQ(shownSelected, tree->Selected() == Node(2));
+  EXPECT_EQ(tree->selectionModel()->selectedIndexes().size(), tree->Selected() ? 1 : 0);
+  // Return edits only a node that shows as selected.
+  tree->SetFocus();
+  QTest::keyClick(tree, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  if (tree->EditCycle()->Edit()->isVisible()) {
+    EXPECT_TRUE(shownSelected);
+    Key(Qt::Key_Escape);
+  }
+}
+
+namespace {
+// What the screen shows of w (its window's backing store) against a full
+// paint of w now: the pixels that differ are stale.
+int StalePixels(QWidget* w) {
+  QWidget* top = w->window();
+  const QImage all = top->backingStore()->handle()->toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage shown = all.copy(QRect(w->mapTo(top, QPoint(0, 0)), w->size()));
+  QImage fresh(w->size(), QImage::Format_RGB32);
+  w->render(&fresh);
+  int stale = 0;
+  for (int y = 0; y < fresh.height(); ++y)
+    for (int x = 0; x < fresh.width(); ++x) stale += shown.pixel(x, y) != fresh.pixel(x, y);
+  return stale;
+}
+}  // namespace
+
+// Every change of the selection and the focus repaints the rows as wide as
+// the control paints them.
+TEST_F(ParamTree, SelectionAndFocusChangesLeaveNoStaleBars) {
+  Build();
+  auto* other = new QLineEdit(&window);
+  other->setGeometry(540, 10, 80, 24);
+  other->show();
+  struct Row {
+    const char* name;
+    std::function<void()> act;
+  };
+  auto textOf = [this](int i) {
+    const TRect t = Node(i)->DisplayRect(true);
+    return QPoint(t.Left + 4, (t.Top + t.Bottom) / 2);
+  };
+  const Row rows[] = {
+      {"click a node's text", [&] { QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, textOf(1)); }},
+      {"Down", [&] { QTest::keyClick(tree, Qt::Key_Down); }},
+      {"Up", [&] { QTest::keyClick(tree, Qt::Key_Up); }},
+      {"click right of the text in the selected row",
+       [&] {
+         const QPoint p = textOf(1);
+         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(tree->ClientWidth() - 30, p.y()));
+       }},
+      {"click right of the text in another row",
+       [&] {
+         const QPoint p = textOf(4);
+         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(tree->ClientWidth() - 30, p.y()));
+       }},
+      {"focus to another control", [&] { other->setFocus(); }},
+      {"focus back", [&] { tree->setFocus(); }},
+  };
+  for (bool showSelection : {true, false}) {
+    tree->SetShowSelection(showSelection);
+    tree->setFocus();
+    QCoreApplication::processEvents();
+    for (const Row& r : rows) {
+      SCOPED_TRACE(testing::Message() << r.name << ", show selection " << showSelection);
+      r.act();
+      QCoreApplication::processEvents();
+      EXPECT_EQ(StalePixels(tree->viewport()), 0);
+    }
+  }
+}
+
+// After an edit the hover follows the mouse: the parameter the mouse has
+// left while its editor was open is not highlighted.
+TEST_F(ParamTree, NoHoverStaysAfterAnEdit) {
+  struct Row {
+    const char* name;
+    std::string markup;
+    std::function<void()> close;
+  };
+  auto key = [](Qt::Key k) {
+    return [k] {
+      if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, k);
+    };
+  };
+  const Row rows[] = {
+      {"EDIT commit", "<a href=\"p\" class=\"EDIT\">value</a>", key(Qt::Key_Return)},
+      {"LIST Escape", "<a href=\"p\" class=\"LIST\" props=\"a|b\">a</a>", key(Qt::Key_Escape)},
+      {"TIME Escape", "<a href=\"p\" class=\"TIME\">10:30:00</a>", key(Qt::Key_Escape)},
+      {"MENU choice", "<a href=\"p\" class=\"MENU\" props=\"a|b\">a</a>", nullptr},
+  };
+  const TColor hover = RGB(255, 0, 255);
+  tree->SetHoverColor(hover);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    tree->Items()->Clear();
+    Build();
+    Node(3)->SetText("Keep " + r.markup + " days");
+    QCoreApplication::processEvents();
+    const QPoint at = Center(Node(3), "p");
+    const QPoint away(at.x(), Node(4)->DisplayRect(false).Bottom + 30);
+    tree->SetSelected(Node(0));
+    QCursor::setPos(tree->viewport()->mapToGlobal(at));
+    QTest::mouseMove(tree->viewport(), at);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(tree->HoverNode(), Node(3));
+    if (!r.close) {
+      // The menu's choice is made with the mouse gone from the parameter.
+      QTimer::singleShot(0, [&] {
+        QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QCursor::setPos(tree->viewport()->mapToGlobal(away));
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+      });
+    }
+    QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    QCursor::setPos(tree->viewport()->mapToGlobal(away));
+    QTest::mouseMove(tree->viewport(), away);
+    if (r.close) r.close();
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    EXPECT_FALSE(tree->Editing());
+    EXPECT_EQ(tree->HoverAnchorIndex(), -1);
+    QImage image(tree->viewport()->size(), QImage::Format_RGB32);
+    tree->viewport()->render(&image);
+    int highlighted = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) highlighted += image.pixel(x, y) == qRgb(255, 0, 255);
+    EXPECT_EQ(highlighted, 0);
+    EXPECT_EQ(StalePixels(tree->viewport()), 0);
+  }
+}
+
+// The focus frame on a selected row stands out against the row's fill.
+TEST_F(ParamTree, TheFocusFrameContrastsWithTheSelection) {
+  auto luminance = [](QRgb c) {
+    auto channel = [](int v) {
+      const double s = v / 255.0;
+      return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+  };
+  auto contrast = [&](QRgb a, QRgb b) {
+    const double x = luminance(a), y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+  };
+  Build();
+  struct Row {
+    bool showSelection;
+    TColor selection;
+  };
+  for (const Row r : {Row{true, RGB(0x30, 0x8C, 0xC6)}, Row{true, RGB(0x80, 0x80, 0x80)}, Row{true, clNavy},
+                      Row{true, RGB(0xF0, 0xE0, 0x60)}, Row{false, clHighlight}}) {
+    SCOPED_TRACE(testing::Message() << "show selection " << r.showSelection << " colour " << std::hex
+                                    << r.selection);
+    tree->SetShowSelection(r.showSelection);
+    tree->SetSelectionColor(r.selection);
+    tree->SetSelected(Node(1));
+    tree->setFocus();
+    QCoreApplication::processEvents();
+    QImage image(tree->viewport()->size(), QImage::Format_RGB32);
+    tree->viewport()->render(&image);
+    const TRect row = Node(1)->DisplayRect(false), text = Node(1)->DisplayRect(true);
+    // The fill just inside the bar, below its top edge; the frame along that edge.
+    const QRgb fill = image.pixel(tree->ClientWidth() - 20, row.Top + 2);
+    int dots = 0;
+    double weakest = 100;
+    for (int x = text.Left + 2; x < tree->ClientWidth() - 6; ++x) {
+      const QRgb p = image.pixel(x, row.Top);
+      if (p == fill) continue;
+      ++dots;
+      weakest = std::min(weakest, contrast(p, fill));
+    }
+    EXPECT_GT(dots, 20);
+    EXPECT_GE(weakest, 3.0);
+  }
+}
+
+// The highlight stays on the parameter under the mouse whatever else hit-tests
+// the node meanwhile (the arrow keys, a hint, the rectangle of the focused one).
+TEST_F(ParamTree, TheHighlightStaysUnderTheMouse) {
+  Build();
+  tree->SetHoverColor(RGB(255, 0, 255));
+  Node(1)->SetText("Rule <a href=\"a\" class=\"EDIT\">one</a>, <a href=\"b\" class=\"EDIT\">two</a> and "
+                   "<a href=\"c\" class=\"EDIT\">three</a>");
+  QCoreApplication::processEvents();
+  const QPoint b = Center(Node(1), "c");  // the focus frame moves between the other two
+  tree->SetFocusIndex(0);
+  tree->setFocus();
+  auto highlighted = [this] {
+    QImage image(tree->viewport()->size(), QImage::Format_RGB32);
+    tree->viewport()->render(&image);
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == qRgb(255, 0, 255);
+    return n;
+  };
+  QCursor::setPos(tree->viewport()->mapToGlobal(b));
+  QTest::mouseMove(tree->viewport(), b);
+  QCoreApplication::processEvents();
+  const int before = highlighted();
+  ASSERT_GT(before, 0);
+  QTest::keyClick(tree, Qt::Key_Right);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(highlighted(), before);
+  tree->GetParamRect("a");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(highlighted(), before);
 }

@@ -255,3 +255,62 @@ TEST_F(Tree, NodesSurviveDeletionAndReuseOfTheirStorage) {
     EXPECT_EQ(n->Count(), 0);
   }
 }
+
+// A chain of nodes a million levels deep (a tenth of that under the address
+// sanitizer, whose frames are larger) is built, expanded, restored after an
+// update, counted, collapsed, deleted and freed without running out of stack.
+// The view stays hidden: its own layout of expanded rows is not asked.
+#if defined(__SANITIZE_ADDRESS__)
+#define PARAM_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PARAM_TEST_ASAN 1
+#endif
+#endif
+TEST_F(Tree, DeepChainsDoNotExhaustTheStack) {
+#ifdef PARAM_TEST_ASAN
+  constexpr int kDepth = 100000;
+#else
+  constexpr int kDepth = 1000000;
+#endif
+  tree->OnExpanded = nullptr;
+  tree->OnCollapsed = nullptr;
+  tree->OnDeletion = nullptr;
+  tree->hide();
+  TTreeNodes* n = tree->Items();
+  auto build = [&] {
+    n->BeginUpdate();
+    TTreeNode* node = nullptr;
+    for (int i = 0; i < kDepth; ++i) node = n->AddChild(node, "n");
+    n->Add(nullptr, "last");
+    n->EndUpdate();
+  };
+  build();
+  ASSERT_EQ(n->Count(), kDepth + 1);
+  TTreeNode* root = n->GetFirstNode();
+  TTreeNode* last = root->GetNextSibling();
+  tree->FullExpand();
+  EXPECT_TRUE(root->Expanded());
+  // An update with an edit inside: the expanded nodes are told to the view again.
+  n->BeginUpdate();
+  n->Add(nullptr, "after");
+  n->EndUpdate();
+  EXPECT_EQ(last->AbsoluteIndex(), kDepth);
+  int deepest = 0;
+  for (TTreeNode* a = root; a->HasChildren(); a = a->GetFirstChild()) ++deepest;
+  EXPECT_EQ(deepest, kDepth - 1);
+  root->Collapse(true);
+  EXPECT_FALSE(root->GetFirstChild()->Expanded());
+  root->Expand(true);
+  EXPECT_TRUE(root->GetFirstChild()->Expanded());
+  root->Collapse(true);
+  n->BeginUpdate();
+  root->Delete();
+  n->EndUpdate();
+  EXPECT_EQ(n->Count(), 2);
+  build();
+  n->Clear();
+  EXPECT_EQ(n->Count(), 0);
+  // The last one goes with the view.
+  build();
+}
