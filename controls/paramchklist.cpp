@@ -420,13 +420,15 @@ bool TParamCheckList::HostParamClick(const std::string& href, std::string& value
 }
 
 void TParamCheckList::HostCommitParam(const std::string& href, const std::string& value) {
-  // Select, the write, then changed.
-  const int item = TargetItem();
+  // Select, the write, then changed. The select handler may free the list or
+  // move or delete the item: the write goes to the edited item where it now
+  // is, or nowhere.
+  int item = TargetItem();
   if (item < 0 || item >= Count()) return;
   const std::string old = GetItemParam(item, href);
   const auto alive = QPointer<QWidget>(this);
   if (OnParamSelect) OnParamSelect(this, item, href, HTMLPrep(value));
-  if (!alive || item >= Count()) return;
+  if (!alive || (item = TargetItem()) < 0 || item >= Count()) return;
   SetItemParam(item, href, value);
   if (!alive || old == value) return;
   std::string reported = value;

@@ -48,6 +48,7 @@ void TCustomListBox::ItemsEdited(TStringList::TStringsEdit what, int index, int 
   }
   if (what == E::Sorted) {
     if (!m_sortedWithoutWindow) CreateWnd();
+    ItemsMoving(what, index, other);
     return;
   }
   // Without a window CreateWnd builds the view from the items as they are then.
@@ -868,19 +869,42 @@ bool TCustomListBox::viewportEvent(QEvent* e) {
   return TControlT::viewportEvent(e);
 }
 
+bool TCustomListBox::event(QEvent* e) {
+  // A hint the viewport declined goes on to the list's parent, as Qt passes
+  // it on from the viewport, without being asked for again here.
+  if (e->type() == QEvent::ToolTip && m_hintDeclined) {
+    m_hintDeclined = false;
+    if (static_cast<QHelpEvent*>(e)->globalPos() == m_declinedHintAt) {
+      e->ignore();
+      return true;
+    }
+  }
+  return TControlT::event(e);
+}
+
 void TCustomListBox::ShowHintFor(QHelpEvent* e) {
+  m_hintDeclined = false;
   THintInfo info;
   info.HintStr = m_state.hint;
   info.CursorPos = TPoint(e->pos().x(), e->pos().y());
   info.HintPos = TPoint(e->globalPos().x(), e->globalPos().y() + 20);
   info.CursorRect = ClientRect();
-  if (m_state.showHint && HintShow(info) && !info.HintStr.empty()) {
+  const QPointer<QWidget> alive(this);
+  const bool show = m_state.showHint && HintShow(info);
+  if (!alive) {
+    // A hint handler freed the list: nothing is shown, and the event ends here.
+    e->accept();
+    return;
+  }
+  if (show && !info.HintStr.empty()) {
     const TRect& r = info.CursorRect;
     ShowHintAt(QPoint(info.HintPos.X, info.HintPos.Y), QString::fromStdString(info.HintStr), viewport(),
                QRect(r.Left, r.Top, r.Width(), r.Height()));
   } else {
     QToolTip::hideText();
     e->ignore();
+    m_hintDeclined = true;
+    m_declinedHintAt = e->globalPos();
   }
 }
 
