@@ -183,7 +183,14 @@ void TParamListBase::DrawItem(int Index, const TRect& Rect, TOwnerDrawState Stat
     c->Font()->Assign(font);
     RunEngine(Index, text, Pass::Draw, mouse.X, mouse.Y, focusIndex, hoverIndex, false, blinkOn, anchorColour, false);
   }
-  if ((State & odFocused) && m_showSelection) c->DrawFocusRect(Rect);
+  if ((State & odFocused) && m_showSelection) {
+    // On the selection the frame takes the selection's text colour: inverted
+    // dots can come out as light or as dark as the selection itself.
+    if (showSel)
+      c->DrawFocusRect(Rect, m_selectionFontColor);
+    else
+      c->DrawFocusRect(Rect);
+  }
 }
 
 bool TParamListBase::EraseBackground(TCanvas* c) {

@@ -407,3 +407,129 @@ TEST(ListHints, NoHintForAListFreedByTheHintHandler) {
 }
 
 }  // namespace
+
+#include <QCheckBox>
+#include <QStyleOptionButton>
+#include <cmath>
+
+namespace {
+
+// A dark palette as an application sets one for all its widgets.
+QPalette DarkPalette() {
+  QPalette p;
+  const QColor window(45, 45, 48), base(30, 30, 32), text(225, 225, 225);
+  for (auto [role, colour] : {std::pair{QPalette::Window, window}, {QPalette::WindowText, text}, {QPalette::Base, base},
+                              {QPalette::AlternateBase, window}, {QPalette::Text, text}, {QPalette::Button, window},
+                              {QPalette::ButtonText, text}, {QPalette::Highlight, QColor(42, 110, 190)},
+                              {QPalette::HighlightedText, QColor(Qt::white)}, {QPalette::Light, QColor(80, 80, 84)},
+                              {QPalette::Midlight, QColor(62, 62, 66)}, {QPalette::Dark, QColor(20, 20, 22)},
+                              {QPalette::Shadow, QColor(Qt::black)}})
+    p.setColor(role, colour);
+  return p;
+}
+
+// Sets the application's palette for one test.
+class AppPalette {
+ public:
+  explicit AppPalette(bool dark) : m_old(QApplication::palette()) {
+    QApplication::setPalette(dark ? DarkPalette() : QApplication::style()->standardPalette());
+  }
+  ~AppPalette() { QApplication::setPalette(m_old); }
+
+ private:
+  QPalette m_old;
+};
+
+// The contrast of two colours as the ratio of their relative luminances (1 to 21).
+double Contrast(QRgb a, QRgb b) {
+  auto luminance = [](QRgb c) {
+    auto channel = [](int v) {
+      const double s = v / 255.0;
+      return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The largest contrast of the pixels of area with the colour at surface.
+double Standout(const QImage& image, const QRect& area, QPoint surface) {
+  const QRgb back = image.pixel(surface);
+  double best = 1;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) best = std::max(best, Contrast(image.pixel(x, y), back));
+  return best;
+}
+
+QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
+
+class ListLooks : public ::testing::TestWithParam<std::pair<Kind, bool>> {};
+
+// Unchecked boxes of a check list and embedded check widgets stand out from
+// their row at least as far as the style's own check box from its window.
+TEST_P(ListLooks, CheckBoxesStandOutAsTheStylesOwn) {
+  const auto [kind, dark] = GetParam();
+  const AppPalette palette(dark);
+  QWidget holder;
+  holder.setAutoFillBackground(true);
+  holder.resize(120, 40);
+  auto* own = new QCheckBox("own", &holder);
+  own->move(10, 10);
+  own->resize(100, 24);
+  holder.show();
+  QCoreApplication::processEvents();
+  QStyleOptionButton opt;
+  opt.initFrom(own);
+  const QRect indicator = own->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, own).translated(own->pos());
+  const double styles = Standout(holder.grab().toImage(), indicator, QPoint(2, 2));
+
+  ListHost h(kind);
+  h.Fill({"plain <CONTROL TYPE=\"check\" ID=\"k\" VALUE=\"FALSE\"> row", "other"});
+  h.list->SetItemIndex(1);
+  QCoreApplication::processEvents();
+  const QImage image = h.Port()->grab().toImage();
+  const TRect row = h.list->ItemRect(0);
+  const QPoint surface(row.Right - 3, (row.Top + row.Bottom) / 2);
+  ASSERT_GT(styles, 1.05) << "the style's own box shows";
+  TRect anchor, control;
+  int at = -1;
+  std::string id, type, value;
+  const QPoint widget = h.Widget(0, "k");
+  h.list->IsParam(widget.x(), widget.y(), false, at, anchor, control, id, type, value);
+  EXPECT_GE(Standout(image, ToQRect(control), surface), styles * 0.98) << "the embedded check widget";
+  if (h.checks) {
+    const QRect column(row.Left, row.Top, h.checks->GetItemIndent(0), row.Height());
+    EXPECT_GE(Standout(image, column, surface), styles * 0.98) << "the item's check box";
+  }
+}
+
+// The focus frame on a selected row stands out from the selection as far as
+// the row's text does.
+TEST_P(ListLooks, FocusFrameOnTheSelectionStandsOut) {
+  const auto [kind, dark] = GetParam();
+  const AppPalette palette(dark);
+  ListHost h(kind);
+  h.Fill({"first", "second", "third"});
+  h.list->setFocus();
+  h.list->SetItemIndex(1);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(h.list->hasFocus());
+  const QImage image = h.Port()->grab().toImage();
+  const TRect row = h.list->ItemRect(1);
+  const QRect topEdge(row.Left + 20, row.Top, row.Width() - 40, 1);
+  const QPoint selection(row.Right - 3, (row.Top + row.Bottom) / 2);
+  const QPalette& pal = QApplication::palette();
+  const double text = Contrast(pal.color(QPalette::HighlightedText).rgb(), pal.color(QPalette::Highlight).rgb());
+  ASSERT_EQ(image.pixel(selection), pal.color(QPalette::Highlight).rgb()) << "the row shows the selection";
+  EXPECT_GE(Standout(image, topEdge, selection), text * 0.9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, ListLooks,
+                         ::testing::Values(std::pair{Kind::ListBox, false}, std::pair{Kind::ListBox, true},
+                                           std::pair{Kind::CheckList, false}, std::pair{Kind::CheckList, true}),
+                         [](const auto& info) {
+                           return std::string(Name(info.param.first)) + (info.param.second ? "Dark" : "Light");
+                         });
+
+}  // namespace
