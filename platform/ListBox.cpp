@@ -870,6 +870,12 @@ bool TCustomListBox::viewportEvent(QEvent* e) {
 }
 
 bool TCustomListBox::event(QEvent* e) {
+  // Freed while Qt still delivers a hint to the viewport, the list would be
+  // read by Qt once the hint handler returns: it goes once the hint is over.
+  if (e->type() == QEvent::DeferredDelete && m_hintDepth > 0) {
+    m_deleteAfterHint = true;
+    return true;
+  }
   // A hint the viewport declined goes on to the list's parent, as Qt passes
   // it on from the viewport, without being asked for again here.
   if (e->type() == QEvent::ToolTip && m_hintDeclined) {
@@ -890,10 +896,23 @@ void TCustomListBox::ShowHintFor(QHelpEvent* e) {
   info.HintPos = TPoint(e->globalPos().x(), e->globalPos().y() + 20);
   info.CursorRect = ClientRect();
   const QPointer<QWidget> alive(this);
+  ++m_hintDepth;
   const bool show = m_state.showHint && HintShow(info);
   if (!alive) {
-    // A hint handler freed the list: nothing is shown, and the event ends here.
-    e->accept();
+    // A hint handler freed the list: nothing is shown.
+    e->ignore();
+    return;
+  }
+  --m_hintDepth;
+  if (m_deleteAfterHint && m_hintDepth == 0) {
+    // The application freed the list in a hint handler: no hint, and the
+    // list goes when the event loop is back.
+    m_deleteAfterHint = false;
+    QToolTip::hideText();
+    e->ignore();
+    m_hintDeclined = true;
+    m_declinedHintAt = e->globalPos();
+    deleteLater();
     return;
   }
   if (show && !info.HintStr.empty()) {

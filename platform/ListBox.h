@@ -248,7 +248,8 @@ class TCustomListBox : public TControlT<QAbstractScrollArea> {
   void scrollContentsBy(int dx, int dy) override;
   /// Shows the viewport's hints through HintShow.
   bool viewportEvent(QEvent* e) override;
-  /// Passes a hint the viewport declined on to the parent without asking HintShow again.
+  /// Passes a hint the viewport declined on to the parent without asking
+  /// HintShow again; a deleteLater during a hint waits for the hint to end.
   bool event(QEvent* e) override;
 
  private:
@@ -334,6 +335,8 @@ class TCustomListBox : public TControlT<QAbstractScrollArea> {
   bool m_keyHandled = false;
   int m_wheelDelta = 0;
   bool m_hintDeclined = false;
+  int m_hintDepth = 0;
+  bool m_deleteAfterHint = false;
   QPoint m_declinedHintAt;
   TCanvas* m_paintCanvas = nullptr;
   std::unique_ptr<TBitmap> m_measure;

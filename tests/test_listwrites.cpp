@@ -376,34 +376,43 @@ TEST(ListHints, EachHintIsRaisedOnce) {
     }
 }
 
-// A hint handler runs a dialog in whose loop the application frees the list:
-// no hint is shown for it and nothing touches it.
+// A hint handler runs a dialog in whose loop the application frees the list,
+// for a hint sent as Qt's tool-tip timer sends it and for one that timer
+// raises itself: no hint shows for the list, nothing reads it, and it goes.
 TEST(ListHints, NoHintForAListFreedByTheHintHandler) {
-  for (Kind kind : {Kind::ListBox, Kind::CheckList}) {
-    SCOPED_TRACE(Name(kind));
-    QToolTip::hideText();
-    ListHost h(kind);
-    h.Fill({"see <a href=\"p\" hint=\"the hint\">here and there</a>"});
-    const QPoint at = h.Center(0, "p");
-    QWidget* port = h.Port();
-    bool freed = false;
-    SetHintHandler(h, [&](bool&) {
-      // The handler itself goes with the list: only locals after the dialog.
-      QPointer<TParamListBase> list = h.list;
-      bool* wentInside = &freed;
-      QDialog dialog;
-      QTimer::singleShot(0, &dialog, [&] {
-        list->deleteLater();
-        QTimer::singleShot(10, &dialog, &QDialog::accept);
+  for (Kind kind : {Kind::ListBox, Kind::CheckList})
+    for (bool byTimer : {false, true}) {
+      SCOPED_TRACE(std::string(Name(kind)) + (byTimer ? " Qt's timer" : " sent"));
+      QToolTip::hideText();
+      ListHost h(kind);
+      h.Fill({"see <a href=\"p\" hint=\"the hint\">here and there</a>"});
+      const QPoint at = h.Center(0, "p");
+      QWidget* port = h.Port();
+      bool raised = false;
+      SetHintHandler(h, [&](bool&) {
+        // The handler itself goes with the list: only locals after the dialog.
+        QPointer<TParamListBase> list = h.list;
+        bool* wasRaised = &raised;
+        QDialog dialog;
+        QTimer::singleShot(0, &dialog, [&] {
+          list->deleteLater();
+          QTimer::singleShot(10, &dialog, &QDialog::accept);
+        });
+        dialog.exec();
+        *wasRaised = true;
       });
-      dialog.exec();
-      *wentInside = list.isNull();
-    });
-    SendToolTip(port, at);
-    EXPECT_TRUE(freed) << "the list went inside the handler";
-    EXPECT_FALSE(QToolTip::isVisible()) << "no hint for a freed list";
-    QToolTip::hideText();
-  }
+      if (byTimer) {
+        QTest::mouseMove(port, at);
+        QTest::qWait(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay) + 400);
+      } else {
+        SendToolTip(port, at);
+      }
+      EXPECT_TRUE(raised) << "the hint handler ran";
+      EXPECT_FALSE(QToolTip::isVisible()) << "no hint for a freed list";
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      EXPECT_TRUE(h.list.isNull()) << "the list went";
+      QToolTip::hideText();
+    }
 }
 
 }  // namespace
