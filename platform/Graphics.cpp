@@ -990,8 +990,8 @@ struct StyledPartLookEntry {
   QImage look;
 };
 
-// The largest contrast (as luminance ratio) of the pixels of a part drawn by
-// style on surface with that surface.
+// The largest contrast (as luminance ratio) with surface of the pixels of the
+// outer ring of a part drawn by style on it: the box's edge, not its mark.
 double Standout(QStyle* style, TStyledPart part, QStyleOptionButton opt, const QColor& surface) {
   QImage image(opt.rect.size(), QImage::Format_RGB32);
   image.fill(surface);
@@ -1000,8 +1000,11 @@ double Standout(QStyle* style, TStyledPart part, QStyleOptionButton opt, const Q
   DrawStyledOption(&painter, style, part, opt);
   painter.end();
   double best = 1;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) best = std::max(best, ContrastRatio(image.pixel(x, y), surface.rgb()));
+  const int w = image.width(), h = image.height(), ring = 2;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (x < ring || y < ring || x >= w - ring || y >= h - ring)
+        best = std::max(best, ContrastRatio(image.pixel(x, y), surface.rgb()));
   return best;
 }
 
