@@ -1,6 +1,7 @@
 #include "controls/ParamListBase.h"
 
 #include <QCursor>
+#include <algorithm>
 
 #include "controls/ParamAccessible.h"
 #include "platform/Forms.h"
@@ -182,7 +183,14 @@ void TParamListBase::DrawItem(int Index, const TRect& Rect, TOwnerDrawState Stat
     c->Font()->Assign(font);
     RunEngine(Index, text, Pass::Draw, mouse.X, mouse.Y, focusIndex, hoverIndex, false, blinkOn, anchorColour, false);
   }
-  if ((State & odFocused) && m_showSelection) c->DrawFocusRect(Rect);
+  if ((State & odFocused) && m_showSelection) {
+    // On the selection the frame takes the selection's text colour: inverted
+    // dots can come out as light or as dark as the selection itself.
+    if (showSel)
+      c->DrawFocusRect(Rect, m_selectionFontColor);
+    else
+      c->DrawFocusRect(Rect);
+  }
 }
 
 bool TParamListBase::EraseBackground(TCanvas* c) {
@@ -200,14 +208,18 @@ std::string TParamListBase::GetItemParam(int Index, const std::string& href) {
 }
 
 void TParamListBase::WriteItem(int Index, const std::string& markup) {
+  // A sorted list may move the item: the selection goes with the items.
   if (MultiSelect()) {
     const bool selected = Selected(Index);
-    Items()->SetStrings(Index, markup);
-    SetSelected(Index, selected);
+    const int at = Items()->SetStrings(Index, markup);
+    SetSelected(at, selected);
   } else {
-    const int itemIndex = ItemIndex();
-    Items()->SetStrings(Index, markup);
-    SetItemIndex(itemIndex);
+    int itemIndex = ItemIndex();
+    {
+      const FollowedItem follow(this, itemIndex);
+      Items()->SetStrings(Index, markup);
+    }
+    SetItemIndex(itemIndex < 0 ? -1 : itemIndex);
   }
 }
 
@@ -361,8 +373,7 @@ void TParamListBase::SelectAll() {
 void TParamListBase::ItemDeleting(int Index) {
   TCustomListBox::ItemDeleting(Index);
   // An open editor of a deleted item writes nowhere; later items move up.
-  if (Index == m_editItem) m_editItem = kItemGone;
-  else if (m_editItem > Index) --m_editItem;
+  FollowItems(TStringList::TStringsEdit::Deleting, Index, -1);
   m_hoverItem = -1;  // found again by the next mouse move
   ParamAccessibleItemsChanged(this);
 }
@@ -372,32 +383,86 @@ void TParamListBase::ItemsMoving(TStringList::TStringsEdit What, int Index, int 
   m_hoverItem = -1;  // found again by the next mouse move
   ParamAccessibleItemsChanged(this);
   // The edit stays with its item.
-  if (m_editItem < 0) return;
-  using E = TStringList::TStringsEdit;
-  int& i = m_editItem;
-  switch (What) {
-    case E::Inserted:
-      if (i >= Index) ++i;
-      break;
-    case E::Exchanged:
-      if (i == Index) i = Other;
-      else if (i == Other) i = Index;
-      break;
-    case E::Moved:
-      if (i == Index) i = Other;
-      else if (Index < i && i <= Other) --i;
-      else if (Other <= i && i < Index) ++i;
-      break;
-    default:
-      i = kItemGone;  // re-ordered wholesale
-  }
+  FollowItems(What, Index, Other);
 }
 
 void TParamListBase::ItemsClearing() {
   TCustomListBox::ItemsClearing();
   ParamAccessibleItemsChanged(this);
-  if (m_editItem >= 0) m_editItem = kItemGone;
+  FollowItems(TStringList::TStringsEdit::Clearing, -1, -1);
   m_hoverItem = -1;
+}
+
+TParamListBase::FollowedItem::FollowedItem(TParamListBase* list, int& index) : m_list(list), m_index(&index) {
+  list->m_followed.push_back(m_index);
+}
+
+TParamListBase::FollowedItem::~FollowedItem() {
+  if (!m_list) return;
+  auto& f = m_list->m_followed;
+  f.erase(std::find(f.begin(), f.end(), m_index));
+}
+
+void TParamListBase::FollowItems(TStringList::TStringsEdit What, int Index, int Other) {
+  using E = TStringList::TStringsEdit;
+  std::vector<int*> all{&m_editItem, &m_pressedItem};
+  all.insert(all.end(), m_followed.begin(), m_followed.end());
+  if (What == E::Sorting) {
+    // Each followed item is found again after the sort by its text and object,
+    // and among identical items by its rank (the sort keeps their order).
+    m_followedBeforeSort.clear();
+    for (int* i : all) {
+      if (*i < 0) continue;
+      if (*i >= Count()) {
+        *i = kItemGone;
+        continue;
+      }
+      m_followedBeforeSort.emplace_back(Items()->Strings(*i), Items()->Objects(*i));
+      int rank = 0;
+      for (int j = 0; j < *i; ++j)
+        rank += Items()->Strings(j) == m_followedBeforeSort.back().first &&
+                Items()->Objects(j) == m_followedBeforeSort.back().second;
+      *i = rank;  // held as the rank until the sort is done
+    }
+    return;
+  }
+  if (What == E::Sorted) {
+    size_t k = 0;
+    for (int* i : all) {
+      if (*i < 0 || k >= m_followedBeforeSort.size()) continue;
+      const auto& [text, object] = m_followedBeforeSort[k++];
+      int rank = *i, found = kItemGone;
+      for (int j = 0; j < Count() && found == kItemGone; ++j)
+        if (Items()->Strings(j) == text && Items()->Objects(j) == object && rank-- == 0) found = j;
+      *i = found;
+    }
+    m_followedBeforeSort.clear();
+    return;
+  }
+  for (int* p : all) {
+    int& i = *p;
+    if (i < 0) continue;
+    switch (What) {
+      case E::Inserted:
+        if (i >= Index) ++i;
+        break;
+      case E::Deleting:
+        if (i == Index) i = kItemGone;
+        else if (i > Index) --i;
+        break;
+      case E::Clearing: i = kItemGone; break;
+      case E::Exchanged:
+        if (i == Index) i = Other;
+        else if (i == Other) i = Index;
+        break;
+      case E::Moved:
+        if (i == Index) i = Other;
+        else if (Index < i && i <= Other) --i;
+        else if (Other <= i && i < Index) ++i;
+        break;
+      default: break;
+    }
+  }
 }
 
 // ---------------------------------------------------------------- hit test
@@ -590,22 +655,29 @@ void TParamListBase::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
   TRect anchor, control;
   std::string id, type, value;
   const std::string href = IsParam(X, Y, false, item, anchor, control, id, type, value);
+  const auto alive = QPointer<QWidget>(this);
+  // Handlers below may change the items: the press stays with its item.
+  const FollowedItem follow(this, item);
   if (href.empty() || href == "ctrl") {
-    const auto alive = QPointer<QWidget>(this);
     TCustomListBox::MouseDown(Button, Shift, X, Y);  // selection, focus, OnMouseDown
     if (!alive) return;
     if (item >= 0 && href.empty()) ItemClicked(Button, item, X, Y);
     if (!alive) return;  // a check-click handler may free the list
   }
   m_mouseDown = true;
-  if (!id.empty()) {
+  if (!id.empty() && item >= 0) {
     InvalidateRect(control, true);
     m_pressedControlRect = control;
+    m_pressedItem = item;
+    m_pressedControlId = id;
   } else {
     m_pressedControlRect = TRect(-1, -1, -1, -1);
+    m_pressedItem = -1;
+    m_pressedControlId.clear();
   }
   if (!href.empty() && href != "ctrl" && (Button == mbLeft || EditOnAnyButton())) {
-    if (!hasFocus()) setFocus(Qt::MouseFocusReason);
+    if (!hasFocus()) setFocus(Qt::MouseFocusReason);  // OnEnter may run a dialog
+    if (!alive || item < 0) return;
     SetItemIndex(item);
     StartParamEdit(href, item, anchor);
   }
@@ -620,7 +692,12 @@ void TParamListBase::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
   TRect anchor, control;
   std::string id, type, value;
   IsParam(X, Y, false, item, anchor, control, id, type, value);
-  if (!id.empty() && item >= 0) {
+  // As a button: only a release over the widget that took the press, in the
+  // same item (rows may have moved under the pointer meanwhile).
+  const bool released = !id.empty() && item >= 0 && item == m_pressedItem && id == m_pressedControlId;
+  m_pressedItem = -1;
+  m_pressedControlId.clear();
+  if (released) {
     if (UpperCase(type) == "CHECK") {
       BeginUpdate();
       std::string markup = Items()->Strings(item);
@@ -630,8 +707,8 @@ void TParamListBase::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
     }
     if (OnControlClick) OnControlClick(this, X, Y, item, id, type, value);
     if (!alive) return;
-    if (m_pressedControlRect.Left != -1) InvalidateRect(m_pressedControlRect, true);
   }
+  if (m_pressedControlRect.Left != -1) InvalidateRect(m_pressedControlRect, true);
   m_pressedControlRect = TRect(-1, -1, -1, -1);
 }
 
@@ -685,7 +762,9 @@ void TParamListBase::MouseMove(TShiftState Shift, int X, int Y) {
 }
 
 void TParamListBase::MouseLeave() {
+  const auto alive = QPointer<QWidget>(this);
   TCustomListBox::MouseLeave();
+  if (!alive) return;
   if (m_hover && m_hoverAnchor != -1) InvalidateHover();
   m_hoverAnchor = -1;
   m_hoverItem = -1;
@@ -698,7 +777,9 @@ void TParamListBase::MouseLeave() {
 }
 
 void TParamListBase::DoExit() {
-  TCustomListBox::DoExit();
+  const auto alive = QPointer<QWidget>(this);
+  TCustomListBox::DoExit();  // OnExit may run a dialog in whose loop the list goes
+  if (!alive) return;
   if (m_savedCursorSet && Cursor() != m_savedCursor) SetCursor(m_savedCursor);
 }
 
@@ -759,10 +840,12 @@ bool TParamListBase::HintShow(THintInfo& info) {
   }
   const TPoint screen = ClientToScreen(info.CursorPos);
   bool show = true;
+  const auto alive = QPointer<QWidget>(this);
   if (!id.empty() && ControlHints()) {
     text.clear();
     info.HintPos = TPoint(screen.X + 10, screen.Y - 10);
     if (OnControlHint) OnControlHint(this, id, text, show);
+    if (!alive) return false;  // nothing to show for a list that is gone
     info.HintStr = text;
     info.CursorRect = control;
     return show;
@@ -771,6 +854,7 @@ bool TParamListBase::HintShow(THintInfo& info) {
   info.HintPos = TPoint(screen.X + 10, screen.Y - 10);
   std::string hintValue = text;
   ParamHintShow(item, text, hintValue, show);
+  if (!alive) return false;
   info.HintStr = hintValue;
   info.CursorRect = anchor;
   return show;

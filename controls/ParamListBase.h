@@ -7,10 +7,13 @@
 #pragma once
 
 #include <QColor>
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "controls/ParamQtLook.h"
 #include "editors/ParamEditCycle.h"
@@ -437,9 +440,27 @@ class TParamListBase : public TCustomListBox,
   /// The item a commit writes into: the edited one while it exists.
   int TargetItem() const { return m_editItem == kItemGone ? -1 : m_editItem >= 0 ? m_editItem : ItemIndex(); }
 
- private:
+  /// Keeps an item index pointing at its item while handlers run: it follows
+  /// inserts, deletes, moves and sorts, and reads kItemGone once the item is
+  /// gone. It touches no list that a handler freed.
+  class FollowedItem {
+   public:
+    FollowedItem(TParamListBase* list, int& index);
+    ~FollowedItem();
+    FollowedItem(const FollowedItem&) = delete;
+    FollowedItem& operator=(const FollowedItem&) = delete;
+
+   private:
+    QPointer<TParamListBase> m_list;
+    int* m_index;
+  };
+  /// What a followed item index reads once its item is deleted.
   static constexpr int kItemGone = -2;
+
+ private:
   void InvalidateHover();
+  // Moves every followed index with its item (see FollowedItem).
+  void FollowItems(TStringList::TStringsEdit What, int Index, int Other);
 
   int m_updateCount = 0;
   int m_focusIndex = 0;
@@ -451,6 +472,12 @@ class TParamListBase : public TCustomListBox,
   std::string m_hotControlId;
   TRect m_hotControlRect;
   TRect m_pressedControlRect{0, 0, 0, 0};
+  // The embedded widget pressed: its item (followed) and id.
+  int m_pressedItem = -1;
+  std::string m_pressedControlId;
+  std::vector<int*> m_followed;
+  // Where a sort finds the followed items again: each one's text and object.
+  std::vector<std::pair<std::string, void*>> m_followedBeforeSort;
   bool m_mouseDown = false;
   bool m_editing = false;
   TCursor m_savedCursor = crDefault;

@@ -29,6 +29,9 @@ const CheckMetrics& Metrics() {
   return m;
 }
 
+// The least contrast with the row at which a flat box's outline shows.
+constexpr double kOutlineContrast = 1.5;
+
 // Themed check box states: normal and disabled, unchecked, checked and mixed.
 constexpr int kThemeState[3][2] = {{1, 4}, {5, 8}, {9, 12}};
 
@@ -300,8 +303,14 @@ void TParamCheckList::DrawCheck(const TRect& rect, TCheckBoxState state, bool en
     else c->RemoveClip();
     const TBrushStyle brushStyle = c->Brush()->Style();
     const TColor brushColor = c->Brush()->Color(), penColor = c->Pen()->Color();
+    // The button shadow, unless it hardly shows on the row (a dark palette's
+    // shadow on its dark base): then halfway between the text and the row.
+    const QColor row = ToQColor(brushColor), shadow = ToQColor(clBtnShadow), text = ToQColor(c->Font()->Color());
+    TColor outlineColor = clBtnShadow;
+    if (ContrastRatio(shadow.rgb(), row.rgb()) < kOutlineContrast)
+      outlineColor = RGB((text.red() + row.red()) / 2, (text.green() + row.green()) / 2, (text.blue() + row.blue()) / 2);
     c->Brush()->SetStyle(bsClear);
-    c->Pen()->SetColor(clBtnShadow);
+    c->Pen()->SetColor(outlineColor);
     TRect outline = box;
     InflateRect(outline, -1, -1);
     c->Rectangle(outline);
@@ -420,13 +429,15 @@ bool TParamCheckList::HostParamClick(const std::string& href, std::string& value
 }
 
 void TParamCheckList::HostCommitParam(const std::string& href, const std::string& value) {
-  // Select, the write, then changed.
-  const int item = TargetItem();
+  // Select, the write, then changed. The select handler may free the list or
+  // move or delete the item: the write goes to the edited item where it now
+  // is, or nowhere.
+  int item = TargetItem();
   if (item < 0 || item >= Count()) return;
   const std::string old = GetItemParam(item, href);
   const auto alive = QPointer<QWidget>(this);
   if (OnParamSelect) OnParamSelect(this, item, href, HTMLPrep(value));
-  if (!alive || item >= Count()) return;
+  if (!alive || (item = TargetItem()) < 0 || item >= Count()) return;
   SetItemParam(item, href, value);
   if (!alive || old == value) return;
   std::string reported = value;

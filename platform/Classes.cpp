@@ -138,12 +138,28 @@ const std::string& TStringList::Strings(int index) const {
   return m_items[index].text;
 }
 
-void TStringList::SetStrings(int index, const std::string& s) {
-  if (m_sorted) throw EStringListError("Operation not allowed on sorted list");
+int TStringList::SetStrings(int index, const std::string& s) {
   CheckIndex(index);
   m_items[index].text = s;
   Edited(TStringsEdit::Replaced, index, -1);
+  int at = index;
+  if (m_sorted) {
+    // The item moves, object and all, to where its new text sorts: after the
+    // items that sort before it or equal to it, counted without the item itself.
+    auto before = [&](const Item& other) { return CompareText(other.text, s) <= 0; };
+    const auto first = m_items.begin(), self = first + index;
+    const int lower = static_cast<int>(std::partition_point(first, self, before) - first);
+    at = lower < index ? lower
+                       : index + static_cast<int>(std::partition_point(self + 1, m_items.end(), before) - (self + 1));
+    if (at != index) {
+      Item moved = std::move(m_items[index]);
+      m_items.erase(m_items.begin() + index);
+      m_items.insert(m_items.begin() + at, std::move(moved));
+      Edited(TStringsEdit::Moved, index, at);
+    }
+  }
   Changed();
+  return at;
 }
 
 void* TStringList::Objects(int index) const {

@@ -70,8 +70,10 @@ class TStringList : public TObject {
   int Count() const { return static_cast<int>(m_items.size()); }
   /// The string of item index; EStringListError when it is out of range.
   const std::string& Strings(int index) const;
-  /// Replaces the string of item index (not on a sorted list); its object stays.
-  void SetStrings(int index, const std::string& s);
+  /// Replaces the string of item index; its object stays with it. A sorted
+  /// list then moves the item to where its new text sorts (reported as
+  /// Replaced, then Moved) and keeps equal texts. Returns where the item is.
+  int SetStrings(int index, const std::string& s);
   /// Same as Strings(index).
   const std::string& operator[](int index) const { return Strings(index); }
   /// The object beside item index (nullptr when none was given).

@@ -681,17 +681,24 @@ void TCanvas::LineTo(int x, int y) {
     p->drawLine(from.X, from.Y, ex, ey);
 }
 
-void TCanvas::DrawFocusRect(const TRect& r) {
+void TCanvas::DrawFocusRect(const TRect& r) { DrawDottedFrame(r, Qt::white, true); }
+
+void TCanvas::DrawFocusRect(const TRect& r, TColor color) {
+  if (color == clNone) return;
+  DrawDottedFrame(r, ToQColor(color), false);
+}
+
+void TCanvas::DrawDottedFrame(const TRect& r, const QColor& color, bool invert) {
   if (r.IsEmpty()) return;
-  // A dotted frame inverting what it covers: the pixels of the frame whose
-  // distance from the top left corner is even, so a second call erases it.
+  // The pixels of the frame whose distance from the top left corner is even:
+  // inverted, so that a second call erases the frame, or in a colour.
   QPainter* p = Painter();
   const int l = r.Left, t = r.Top, right = r.Right - 1, bottom = r.Bottom - 1;
   p->save();
-  p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  if (invert) p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
   if (OnWholeDevicePixels(p)) {
     // Whole device pixels: four strips of a checkered brush, the fast path.
-    const QBrush dotted(Qt::white, Qt::Dense4Pattern);
+    const QBrush dotted(color, Qt::Dense4Pattern);
     p->setBrushOrigin(l + 1, t);  // the pattern's first pixel is clear
     p->fillRect(QRect(l, t, r.Width(), 1), dotted);
     if (bottom > t) p->fillRect(QRect(l, bottom, r.Width(), 1), dotted);
@@ -709,7 +716,7 @@ void TCanvas::DrawFocusRect(const TRect& r) {
     if (right > l)
       for (int y = t + 1 + ((right - l + 1) & 1); y < bottom; y += 2) dots.append(QRect(right, y, 1, 1));
     p->setPen(Qt::NoPen);
-    p->setBrush(Qt::white);
+    p->setBrush(color);
     p->drawRects(dots.data(), int(dots.size()));
   }
   p->restore();
@@ -917,6 +924,18 @@ int GetDeviceCaps(HDC dc, int index) {
   return 0;
 }
 
+double ContrastRatio(QRgb a, QRgb b) {
+  auto luminance = [](QRgb c) {
+    auto channel = [](int v) {
+      const double s = v / 255.0;
+      return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 bool OnWholeDevicePixels(const QPainter* painter) {
   const QTransform& m = painter->deviceTransform();
   return m.type() <= QTransform::TxTranslate && m.dx() == std::floor(m.dx()) && m.dy() == std::floor(m.dy());
@@ -971,6 +990,63 @@ struct StyledPartLookEntry {
   QImage look;
 };
 
+// The largest contrast (as luminance ratio) with surface of the pixels of the
+// outer ring of a part drawn by style on it: the box's edge, not its mark.
+double Standout(QStyle* style, TStyledPart part, QStyleOptionButton opt, const QColor& surface) {
+  QImage image(opt.rect.size(), QImage::Format_RGB32);
+  image.fill(surface);
+  opt.rect = QRect(QPoint(0, 0), opt.rect.size());
+  QPainter painter(&image);
+  DrawStyledOption(&painter, style, part, opt);
+  painter.end();
+  double best = 1;
+  const int w = image.width(), h = image.height(), ring = 2;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (x < ring || y < ring || x >= w - ring || y >= h - ring)
+        best = std::max(best, ContrastRatio(image.pixel(x, y), surface.rgb()));
+  return best;
+}
+
+// Styles draw check boxes and radio buttons for a window's background. On
+// another surface (a list's base) the box may not stand out: its fill then
+// moves towards the text colour until it stands out from that surface as far
+// as it does from the window. Worked out once per style, part, palette and surface.
+QPalette SurfacePalette(QStyle* style, TStyledPart part, const QStyleOptionButton& opt, const QColor& surface) {
+  struct Key {
+    const QStyle* style;
+    int part;
+    uint state;
+    qint64 palette;
+    QRgb surface;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const {
+      return qHashMulti(0, quintptr(k.style), k.part, k.state, k.palette, k.surface);
+    }
+  };
+  static std::unordered_map<Key, QPalette, KeyHash> palettes;
+  const Key key{style, int(part), uint(opt.state), opt.palette.cacheKey(), surface.rgb()};
+  if (auto it = palettes.find(key); it != palettes.end()) return it->second;
+  if (palettes.size() >= 64) palettes.clear();
+  QPalette pal = opt.palette;
+  const double wanted = Standout(style, part, opt, opt.palette.color(QPalette::Window));
+  QStyleOptionButton trial = opt;
+  const QColor base = opt.palette.color(QPalette::Base), text = opt.palette.color(QPalette::Text);
+  for (int step = 0; step <= 10 && Standout(style, part, trial, surface) < wanted; ++step) {
+    const double t = step / 20.0 + 0.05;
+    const QColor fill = QColor::fromRgbF(base.redF() + (text.redF() - base.redF()) * t,
+                                         base.greenF() + (text.greenF() - base.greenF()) * t,
+                                         base.blueF() + (text.blueF() - base.blueF()) * t);
+    pal = opt.palette;
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) pal.setColor(g, QPalette::Base, fill);
+    trial.palette = pal;
+  }
+  palettes.emplace(key, pal);
+  return pal;
+}
+
 const QImage& StyledPartLook(QStyle* style, TStyledPart part, const QStyleOptionButton& opt, qreal ratio) {
   static std::unordered_map<StyledPartKey, StyledPartLookEntry, StyledPartKeyHash> looks;
   const StyledPartKey key{style, int(part), uint(opt.state), opt.rect.width(), opt.rect.height(), ratio,
@@ -1011,11 +1087,17 @@ void DrawStyledPart(HDC dc, QStyle* style, const TRect& rect, TStyledPart part, 
   }
   QStyleOptionButton opt;
   opt.rect = r;
-  opt.palette = QApplication::palette();
+  // In the palette of the widget painted on, else the application's.
+  const QWidget* widget = dynamic_cast<const QWidget*>(p->device());
+  opt.palette = widget ? widget->palette() : QApplication::palette();
   opt.state = state.enabled ? QStyle::State_Enabled : QStyle::State_None;
   opt.state |= state.check == 1 ? QStyle::State_On : state.check == 2 ? QStyle::State_NoChange : QStyle::State_Off;
   opt.state |= state.pressed ? QStyle::State_Sunken : QStyle::State_Raised;
   if (state.hot) opt.state |= QStyle::State_MouseOver;
+  if (widget && (part == TStyledPart::CheckBox || part == TStyledPart::RadioButton)) {
+    const QColor surface = opt.palette.color(widget->backgroundRole());
+    if (surface != opt.palette.color(QPalette::Window)) opt.palette = SurfacePalette(style, part, opt, surface);
+  }
   // Styles draw their parts from gradients and paths, which costs more than a
   // copy: each look is drawn once and copied where it lands on whole device
   // pixels.

@@ -230,6 +230,9 @@ class TCanvas : public TObject {
   TPoint PenPos() const { return m_penPos; }
   /// A dotted frame drawn by inverting every other pixel; drawing it twice erases it.
   void DrawFocusRect(const TRect& r);
+  /// The same dotted frame in color, for a background on which inverted dots
+  /// would not stand out (a selection); nothing for clNone.
+  void DrawFocusRect(const TRect& r, TColor color);
   /// Draws graphic at its natural size with its top-left corner at (x, y).
   void Draw(int x, int y, TGraphic* graphic);
   /// Draws graphic stretched into r.
@@ -288,6 +291,7 @@ class TCanvas : public TObject {
 
  private:
   QPainter* BegunPainter();
+  void DrawDottedFrame(const TRect& r, const QColor& color, bool invert);
 
   QPaintDevice* m_device = nullptr;
   mutable int m_dpiX = 0, m_dpiY = 0;
@@ -429,6 +433,8 @@ QSizeF PainterPixelRatio(const QPainter* painter);
 /// True when the painter puts each logical pixel on one whole device pixel:
 /// no scale, no fractional shift (a copied image then lands pixel for pixel).
 bool OnWholeDevicePixels(const QPainter* painter);
+/// The contrast of two colours: the ratio of their relative luminances, from 1 (none) to 21.
+double ContrastRatio(QRgb a, QRgb b);
 
 /// Types (DFC_) and states (DFCS_) of DrawFrameControl.
 enum : unsigned {

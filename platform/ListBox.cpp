@@ -48,6 +48,7 @@ void TCustomListBox::ItemsEdited(TStringList::TStringsEdit what, int index, int 
   }
   if (what == E::Sorted) {
     if (!m_sortedWithoutWindow) CreateWnd();
+    ItemsMoving(what, index, other);
     return;
   }
   // Without a window CreateWnd builds the view from the items as they are then.
@@ -868,19 +869,61 @@ bool TCustomListBox::viewportEvent(QEvent* e) {
   return TControlT::viewportEvent(e);
 }
 
+bool TCustomListBox::event(QEvent* e) {
+  // Freed while Qt still delivers a hint to the viewport, the list would be
+  // read by Qt once the hint handler returns: it goes once the hint is over.
+  if (e->type() == QEvent::DeferredDelete && m_hintDepth > 0) {
+    m_deleteAfterHint = true;
+    return true;
+  }
+  // A hint the viewport declined goes on to the list's parent, as Qt passes
+  // it on from the viewport, without being asked for again here.
+  if (e->type() == QEvent::ToolTip && m_hintDeclined) {
+    m_hintDeclined = false;
+    if (static_cast<QHelpEvent*>(e)->globalPos() == m_declinedHintAt) {
+      e->ignore();
+      return true;
+    }
+  }
+  return TControlT::event(e);
+}
+
 void TCustomListBox::ShowHintFor(QHelpEvent* e) {
+  m_hintDeclined = false;
   THintInfo info;
   info.HintStr = m_state.hint;
   info.CursorPos = TPoint(e->pos().x(), e->pos().y());
   info.HintPos = TPoint(e->globalPos().x(), e->globalPos().y() + 20);
   info.CursorRect = ClientRect();
-  if (m_state.showHint && HintShow(info) && !info.HintStr.empty()) {
+  const QPointer<QWidget> alive(this);
+  ++m_hintDepth;
+  const bool show = m_state.showHint && HintShow(info);
+  if (!alive) {
+    // A hint handler freed the list: nothing is shown.
+    e->ignore();
+    return;
+  }
+  --m_hintDepth;
+  if (m_deleteAfterHint && m_hintDepth == 0) {
+    // The application freed the list in a hint handler: no hint, and the
+    // list goes when the event loop is back.
+    m_deleteAfterHint = false;
+    QToolTip::hideText();
+    e->ignore();
+    m_hintDeclined = true;
+    m_declinedHintAt = e->globalPos();
+    deleteLater();
+    return;
+  }
+  if (show && !info.HintStr.empty()) {
     const TRect& r = info.CursorRect;
     ShowHintAt(QPoint(info.HintPos.X, info.HintPos.Y), QString::fromStdString(info.HintStr), viewport(),
                QRect(r.Left, r.Top, r.Width(), r.Height()));
   } else {
     QToolTip::hideText();
     e->ignore();
+    m_hintDeclined = true;
+    m_declinedHintAt = e->globalPos();
   }
 }
 

@@ -196,7 +196,8 @@ class TCustomListBox : public TControlT<QAbstractScrollArea> {
   /// All items are about to be cleared; they are all still there.
   virtual void ItemsClearing() {}
   /// Items moved: inserted at Index, exchanged (Index, Other), moved from Index
-  /// to Other, or re-ordered by a sort; told before the view follows.
+  /// to Other, told before the view follows; or re-ordered by a sort, told
+  /// before it (Sorting) and once the view is built again (Sorted).
   virtual void ItemsMoving(TStringList::TStringsEdit /*What*/, int /*Index*/, int /*Other*/) {}
   /// The window's own per-item data slot, beside the item's object; it travels
   /// with the item and is dropped when the item goes or the window is re-created.
@@ -247,6 +248,9 @@ class TCustomListBox : public TControlT<QAbstractScrollArea> {
   void scrollContentsBy(int dx, int dy) override;
   /// Shows the viewport's hints through HintShow.
   bool viewportEvent(QEvent* e) override;
+  /// Passes a hint the viewport declined on to the parent without asking
+  /// HintShow again; a deleteLater during a hint waits for the hint to end.
+  bool event(QEvent* e) override;
 
  private:
   // Items that tell the list box of every edit.
@@ -330,6 +334,10 @@ class TCustomListBox : public TControlT<QAbstractScrollArea> {
   bool m_tracking = false;
   bool m_keyHandled = false;
   int m_wheelDelta = 0;
+  bool m_hintDeclined = false;
+  int m_hintDepth = 0;
+  bool m_deleteAfterHint = false;
+  QPoint m_declinedHintAt;
   TCanvas* m_paintCanvas = nullptr;
   std::unique_ptr<TBitmap> m_measure;
   unsigned m_measureSource = ~0u;

@@ -420,6 +420,32 @@ TEST(StringList, SortedKeepsCaseInsensitiveOrderAndIgnoresDuplicates) {
   EXPECT_THROW(l.Insert(0, "x"), EStringListError);
 }
 
+// A sorted list takes a new text at an index: the item moves, object and all,
+// to where the text sorts, and the setter says where that is.
+TEST(StringList, SortedListTakesANewTextAndMovesTheItem) {
+  TStringList l;
+  l.SetSorted(true);
+  for (const char* s : {"apple", "mango", "peach"}) l.Add(s);
+  int object = 0;
+  l.SetObjects(0, &object);
+  int changes = 0;
+  l.OnChange = [&](TObject*) { ++changes; };
+  struct Step {
+    int from;
+    const char* text;
+    int to;
+  } steps[] = {{0, "zebra", 2}, {2, "Apple", 0}, {0, "MANGO", 1}, {1, "mango2", 1}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.text);
+    EXPECT_EQ(l.SetStrings(s.from, s.text), s.to);
+    EXPECT_EQ(l[s.to], s.text);
+    EXPECT_EQ(l.Objects(s.to), &object);
+    for (int i = 1; i < l.Count(); ++i) EXPECT_LE(CompareText(l[i - 1], l[i]), 0);
+  }
+  EXPECT_EQ(l.Count(), 3) << "a text equal to another one's is kept";
+  EXPECT_EQ(changes, 4);
+}
+
 TEST(StringList, TextJoinsAndSplitsLines) {
   TStringList l;
   l.SetText("one\r\ntwo\nthree\r\n");
