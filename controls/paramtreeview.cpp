@@ -42,32 +42,12 @@ int PositionOf(const std::vector<std::string>& names, const std::string& href) {
 
 constexpr TColor kHitParamColor = 0xFF0000;
 
-// The dotted focus frame of a selected row in black or white, whichever
-// stands out more against the row's fill (an inverted frame all but vanishes
-// on a mid-tone selection colour).
+// The focus frame of a selected row in black or white, whichever stands out
+// more against the row's fill (an inverted frame all but vanishes on a
+// mid-tone selection colour).
 void DrawFocusFrameOn(TCanvas* c, const TRect& r, const QColor& fill) {
-  if (r.IsEmpty()) return;
-  auto luminance = [](const QColor& q) {
-    auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(q.redF()) + 0.7152 * channel(q.greenF()) + 0.0722 * channel(q.blueF());
-  };
-  const double l = luminance(fill);
-  const QColor ink = (l + 0.05) / 0.05 >= 1.05 / (l + 0.05) ? QColor(Qt::black) : QColor(Qt::white);
-  // Every other pixel along the edges, from the top left corner.
-  const int left = r.Left, top = r.Top, right = r.Right - 1, bottom = r.Bottom - 1;
-  std::vector<QRect> dots;
-  for (int x = left; x <= right; x += 2) dots.emplace_back(x, top, 1, 1);
-  if (bottom > top)
-    for (int x = left + ((bottom - top) & 1); x <= right; x += 2) dots.emplace_back(x, bottom, 1, 1);
-  for (int y = top + 2; y < bottom; y += 2) dots.emplace_back(left, y, 1, 1);
-  if (right > left)
-    for (int y = top + 1 + ((right - left + 1) & 1); y < bottom; y += 2) dots.emplace_back(right, y, 1, 1);
-  QPainter* p = c->Painter();
-  p->save();
-  p->setPen(Qt::NoPen);
-  p->setBrush(ink);
-  p->drawRects(dots.data(), static_cast<int>(dots.size()));
-  p->restore();
+  const QRgb f = fill.rgb();
+  c->DrawFocusRect(r, ContrastRatio(qRgb(0, 0, 0), f) >= ContrastRatio(qRgb(255, 255, 255), f) ? clBlack : clWhite);
 }
 
 }  // namespace

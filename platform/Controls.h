@@ -509,11 +509,15 @@ class TControlT : public QtBase, public TComponent {
       info.CursorPos = TPoint(he->pos().x(), he->pos().y());
       info.HintPos = TPoint(he->globalPos().x(), he->globalPos().y() + 20);
       info.CursorRect = ClientRect();
-      // The hint handler may free the control: then no hint shows for it.
+      // The hint handler may free the control: then no hint shows for it, and
+      // the event stays unaccepted (Qt's tool-tip timer asks an accepted
+      // event's widget for its style). Qt itself still reads the widget after
+      // a plain delete: a hint handler frees the control with deleteLater.
       QPointer<QWidget> alive(this);
       const bool show = m_state.showHint && HintShow(info);
       if (!alive) {
         QToolTip::hideText();
+        e->ignore();
         return true;
       }
       if (show && !info.HintStr.empty()) {

@@ -548,10 +548,14 @@ TEST_F(Label, FreedByAHandlerOfAMouseOrHintEvent) {
          };
        },
        [&] { QTest::mouseClick(label, Qt::LeftButton, {}, box()); }},
-      {"hint",
+      {"hint",  // Qt reads the widget after its tool-tip event: deleteLater is the way here
        [&] {
          label->SetParamHint(true);
-         label->OnParamHint = [&](TObject*, const std::string&, std::string&, bool&) { freeIt(); };
+         label->OnParamHint = [&](TObject*, const std::string&, std::string&, bool& show) {
+           alive->deleteLater();
+           label = nullptr;
+           show = false;
+         };
        },
        [&] {
          const QPoint p = Center("p");
@@ -590,8 +594,10 @@ TEST_F(Label, FreedByAHandlerOfAMouseOrHintEvent) {
     k.arm();
     k.act();
     QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull()) << "the handler freed it";
     EXPECT_FALSE(QToolTip::isVisible()) << "no hint for a freed label";
+    QToolTip::hideText();
     if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
   }
 }
