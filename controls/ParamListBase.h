@@ -445,6 +445,7 @@ class TParamListBase : public TCustomListBox,
   /// gone. It touches no list that a handler freed.
   class FollowedItem {
    public:
+    /// Follows index, an item of list, until this goes out of scope.
     FollowedItem(TParamListBase* list, int& index);
     ~FollowedItem();
     FollowedItem(const FollowedItem&) = delete;
