@@ -6,10 +6,6 @@
 #include <QTreeView>
 #include <memory>
 
-#include "controls/ParamLabel.h"
-#include "controls/ParamListBase.h"
-#include "controls/paramchklist.h"
-#include "controls/paramtreeview.h"
 #include "markup/ControlTag.h"
 #include "markup/MarkupText.h"
 #include "markup/ParHTML.h"
@@ -34,163 +30,6 @@ QString MarkupReadingText(const std::string& markup) {
 
 namespace {
 
-// ------------------------------------------------------------- the sources
-
-class LabelSource : public TParamAccessSource {
- public:
-  explicit LabelSource(TParamLabel* label) : m_label(label) {}
-  std::string ItemMarkup(int) override { return m_label->GetDisplText(); }
-  int ParamCount(int) override { return m_label->GetParamRefCount(); }
-  std::string ParamHref(int, int n) override { return m_label->GetParamRefs(n); }
-  bool ParamInfo(int, const std::string& href, std::string& value, std::string& cls, std::string& props,
-                 std::string& hint) override {
-    return m_label->GetParamInfo(href, value, cls, props, hint);
-  }
-  QRect ParamRect(int, int n) override {
-    const TRect r = m_label->GetParamRect(m_label->GetParamRefs(n));
-    return QRect(r.Left, r.Top, r.Width(), r.Height());
-  }
-  bool ParamFocused(int, int n) override { return m_label->hasFocus() && m_label->FocusParam() == n; }
-  bool ParamHovered(int, int n) override { return m_label->HoverIndex() == n + 1; }
-  void PressParam(int, int n) override {
-    m_label->SetFocusParam(n);
-    m_label->EditParam(m_label->GetParamRefs(n));
-  }
-
- private:
-  TParamLabel* m_label;
-};
-
-// A list: its items, each with its parameters.
-class ListSource : public TParamAccessSource {
- public:
-  explicit ListSource(TParamListBase* list) : m_list(list) {}
-  int ItemCount() override { return m_list->Count(); }
-  QString ItemText(int item) override { return MarkupReadingText(m_list->Items()->Strings(item)); }
-  QRect ItemRect(int item) override {
-    const TRect r = m_list->ItemRect(item);
-    return QRect(r.Left, r.Top, r.Width(), r.Height());
-  }
-  int ItemAt(const QPoint& p) override { return m_list->ItemAtPos(TPoint(p.x(), p.y()), true); }
-  bool ItemSelected(int item) override {
-    return m_list->MultiSelect() ? m_list->Selected(item) : m_list->ItemIndex() == item;
-  }
-  Qt::CheckState ItemCheckState(int item, bool& checkable) override {
-    auto* checks = dynamic_cast<TParamCheckList*>(m_list);
-    checkable = checks && !checks->GetComment(item);
-    if (!checkable) return Qt::Unchecked;
-    switch (checks->GetState(item)) {
-      case cbChecked: return Qt::Checked;
-      case cbGrayed: return Qt::PartiallyChecked;
-      default: return Qt::Unchecked;
-    }
-  }
-  bool ItemEnabled(int item) override {
-    auto* checks = dynamic_cast<TParamCheckList*>(m_list);
-    return m_list->isEnabled() && (!checks || checks->GetItemEnabled(item));
-  }
-  std::string ItemMarkup(int item) override { return m_list->Items()->Strings(item); }
-  int ParamCount(int item) override { return m_list->GetParamItemRefCount(item); }
-  std::string ParamHref(int item, int n) override { return m_list->GetParamItemRefs(item, n); }
-  bool ParamInfo(int item, const std::string& href, std::string& value, std::string& cls, std::string& props,
-                 std::string& hint) override {
-    return m_list->GetParamInfo(item, href, value, cls, props, hint);
-  }
-  QRect ParamRect(int item, int n) override {
-    const TRect r = m_list->ItemParamRect(item, n);
-    return QRect(r.Left, r.Top, r.Width(), r.Height());
-  }
-  bool ParamFocused(int item, int n) override {
-    return m_list->hasFocus() && m_list->ItemIndex() == item && m_list->FocusIndex() == n;
-  }
-  bool ParamHovered(int item, int n) override {
-    return m_list->HoverItem() == item && m_list->HoverAnchorIndex() == n + 1;
-  }
-  void PressParam(int item, int n) override {
-    m_list->SetFocusIndex(n);
-    m_list->EditParam(item, m_list->GetParamItemRefs(item, n));
-  }
-
- private:
-  TParamListBase* m_list;
-};
-
-// A tree: its nodes in absolute order, each with its parameters.
-class TreeSource : public TParamAccessSource {
- public:
-  explicit TreeSource(TParamTreeview* tree) : m_tree(tree) {}
-  bool IsTree() override { return true; }
-  int ItemCount() override { return m_tree->Items()->Count(); }
-  QString ItemText(int item) override { return MarkupReadingText(Node(item)->Text()); }
-  QRect ItemRect(int item) override { return ToQRect(Node(item)->DisplayRect(false)); }
-  int ItemAt(const QPoint& p) override {
-    TTreeNode* node = m_tree->GetNodeAt(p.x(), p.y());
-    return node ? node->AbsoluteIndex() : -1;
-  }
-  bool ItemSelected(int item) override { return Node(item)->Selected(); }
-  std::string ItemMarkup(int item) override { return Node(item)->Text(); }
-  int ItemParent(int item) override {
-    TTreeNode* parent = Node(item)->Parent();
-    return parent ? parent->AbsoluteIndex() : -1;
-  }
-  // Qt's own tree leaves out what a collapsed node hides.
-  int ChildItemCount(int parent) override {
-    if (parent < 0) return m_tree->Items()->RootCount();
-    TTreeNode* node = Node(parent);
-    return node->Expanded() ? node->Count() : 0;
-  }
-  int ChildItem(int parent, int i) override {
-    return (parent < 0 ? m_tree->Items()->Root(i) : Node(parent)->Item(i))->AbsoluteIndex();
-  }
-  int ItemRow(int item) override { return Node(item)->Index(); }
-  bool ItemExpanded(int item, bool& expandable) override {
-    TTreeNode* node = Node(item);
-    expandable = node->HasChildren();
-    return expandable && node->Expanded();
-  }
-  int ParamCount(int item) override { return m_tree->GetParamNodeRefCount(Node(item)); }
-  std::string ParamHref(int item, int n) override { return m_tree->GetParamItemRefs(item, n); }
-  bool ParamInfo(int item, const std::string& href, std::string& value, std::string& cls, std::string& props,
-                 std::string& hint) override {
-    return m_tree->GetParamInfo(Node(item), href, hint, props, cls, value);
-  }
-  QRect ParamRect(int item, int n) override {
-    // The tree reports the rectangle of a node's focused parameter.
-    const int focus = m_tree->FocusIndex();
-    m_tree->SetFocusIndex(n);
-    TTreeNode* node = Node(item);
-    TRect anchor, control;
-    std::string id, type, value;
-    m_tree->IsParam(0, 0, true, node, anchor, control, id, type, value);
-    m_tree->SetFocusIndex(focus);
-    return ToQRect(anchor);
-  }
-  bool ParamFocused(int item, int n) override {
-    return m_tree->hasFocus() && m_tree->Selected() == Node(item) && m_tree->FocusIndex() == n;
-  }
-  bool ParamHovered(int item, int n) override {
-    return m_tree->HoverNode() == Node(item) && m_tree->HoverAnchorIndex() == n + 1;
-  }
-  void PressParam(int item, int n) override {
-    TTreeNode* node = Node(item);
-    node->SetSelected(true);
-    m_tree->SetFocusIndex(n);
-    const std::string href = m_tree->GetParamItemRefs(item, n);
-    m_tree->StartParamEdit(href, node, m_tree->GetParamRect(href));
-  }
-
- private:
-  TTreeNode* Node(int item) const { return m_tree->Items()->Item(item); }
-  static QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
-  TParamTreeview* m_tree;
-};
-
-std::unique_ptr<TParamAccessSource> SourceFor(QObject* object) {
-  if (auto* tree = dynamic_cast<TParamTreeview*>(object)) return std::make_unique<TreeSource>(tree);
-  if (auto* label = dynamic_cast<TParamLabel*>(object)) return std::make_unique<LabelSource>(label);
-  if (auto* list = dynamic_cast<TParamListBase*>(object)) return std::make_unique<ListSource>(list);
-  return nullptr;
-}
 
 // ------------------------------------------------------- reading the markup
 
@@ -404,7 +243,7 @@ class ControlAccessible : public QAccessibleWidget {
     if (t == QAccessible::Name && !HasItems()) {
       const QString own = QAccessibleWidget::text(t);
       if (!own.isEmpty()) return own;
-      if (auto* label = dynamic_cast<TParamLabel*>(widget())) return MarkupReadingText(label->GetDisplText());
+      return MarkupReadingText(m_source->ItemMarkup(-1));
     }
     return QAccessibleWidget::text(t);
   }
@@ -420,11 +259,11 @@ class ControlAccessible : public QAccessibleWidget {
   // A tree tells of nodes expanded and collapsed, and of nodes added, removed or moved.
   void WatchTree(QTreeView* view) {
     const auto stateChanged = [this](const QModelIndex& index) {
-      auto* node = static_cast<TTreeNode*>(index.internalPointer());
-      if (!node || !QAccessible::isActive()) return;
+      const int item = m_source->ItemOf(index);
+      if (item < 0 || !QAccessible::isActive()) return;
       QAccessible::State changed;
       changed.expanded = changed.collapsed = true;
-      QAccessibleStateChangeEvent e(Child(node->AbsoluteIndex(), -1), changed);
+      QAccessibleStateChangeEvent e(Child(item, -1), changed);
       QAccessible::updateAccessibility(&e);
     };
     m_connections << QObject::connect(view, &QTreeView::expanded, view, stateChanged)
@@ -638,10 +477,17 @@ QAccessible::State ItemAccessible::state() const {
   return s;
 }
 
+// The controls that told how to make their sources, until they are gone.
+QHash<const QObject*, TParamAccessSourceMaker>& Makers() {
+  static QHash<const QObject*, TParamAccessSourceMaker> makers;
+  return makers;
+}
+
 QAccessibleInterface* Factory(const QString&, QObject* object) {
   auto* widget = qobject_cast<QWidget*>(object);
-  if (!widget) return nullptr;
-  std::unique_ptr<TParamAccessSource> source = SourceFor(object);
+  const auto maker = Makers().constFind(object);
+  if (!widget || maker == Makers().constEnd()) return nullptr;
+  std::unique_ptr<TParamAccessSource> source = (*maker)(widget);
   return source ? new ControlAccessible(widget, std::move(source)) : nullptr;
 }
 
@@ -671,12 +517,14 @@ void ParamAccessibleFocusMoved(QWidget* control, int item, int n) {
   }
 }
 
-void ParamAccessibleControlReady(QWidget* control) {
+void ParamAccessibleControlReady(QWidget* control, TParamAccessSourceMaker maker) {
   InstallParamAccessibility();
   ParamAccessibleControlGone(control);
+  if (control && maker) Makers().insert(control, std::move(maker));
 }
 
 void ParamAccessibleControlGone(QWidget* control) {
+  Makers().remove(control);
   if (!QAccessible::isActive() || !control) return;
   if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(control))
     QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));

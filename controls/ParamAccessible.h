@@ -7,8 +7,11 @@
 #include <QRect>
 #include <Qt>
 #include <QString>
+#include <functional>
+#include <memory>
 #include <string>
 
+class QModelIndex;
 class QWidget;
 
 /// What the accessible objects ask a control. A control without items (the
@@ -42,6 +45,8 @@ class TParamAccessSource {
   virtual int ChildItem(int /*parent*/, int i) { return i; }
   /// The position of item among its parent's ChildItems.
   virtual int ItemRow(int item) { return item; }
+  /// In a tree: the node a view's model index stands for; -1 when none.
+  virtual int ItemOf(const QModelIndex& /*index*/) { return -1; }
   /// In a tree: whether the node has children (expandable) and shows them.
   virtual bool ItemExpanded(int /*item*/, bool& expandable) {
     expandable = false;
@@ -65,9 +70,12 @@ class TParamAccessSource {
 
 /// Registers the controls' accessible objects with Qt (once; the controls call it).
 void InstallParamAccessibility();
-/// The end of a control's constructor: registers them, and drops a plain
-/// interface Qt may have made for the control while it was being built.
-void ParamAccessibleControlReady(QWidget* control);
+/// Makes what the accessible objects ask a control, when assistive technology first asks for it.
+using TParamAccessSourceMaker = std::function<std::unique_ptr<TParamAccessSource>(QWidget* control)>;
+/// The end of a control's constructor: registers the accessible objects,
+/// drops a plain interface Qt may have made for the control while it was
+/// being built, and keeps how to make the control's source.
+void ParamAccessibleControlReady(QWidget* control, TParamAccessSourceMaker maker);
 
 // The controls tell of changes.
 /// The keyboard focus moved to parameter n of item (-1: none, as for the label).

@@ -23,6 +23,32 @@ void Frame3D(TCanvas* c, TRect& r, TColor topLeft, TColor bottomRight, int width
   }
 }
 
+// What assistive technology is told of a label: its parameters and widgets.
+class LabelSource : public TParamAccessSource {
+ public:
+  explicit LabelSource(TParamLabel* label) : m_label(label) {}
+  std::string ItemMarkup(int) override { return m_label->GetDisplText(); }
+  int ParamCount(int) override { return m_label->GetParamRefCount(); }
+  std::string ParamHref(int, int n) override { return m_label->GetParamRefs(n); }
+  bool ParamInfo(int, const std::string& href, std::string& value, std::string& cls, std::string& props,
+                 std::string& hint) override {
+    return m_label->GetParamInfo(href, value, cls, props, hint);
+  }
+  QRect ParamRect(int, int n) override {
+    const TRect r = m_label->GetParamRect(m_label->GetParamRefs(n));
+    return QRect(r.Left, r.Top, r.Width(), r.Height());
+  }
+  bool ParamFocused(int, int n) override { return m_label->hasFocus() && m_label->FocusParam() == n; }
+  bool ParamHovered(int, int n) override { return m_label->HoverIndex() == n + 1; }
+  void PressParam(int, int n) override {
+    m_label->SetFocusParam(n);
+    m_label->EditParam(m_label->GetParamRefs(n));
+  }
+
+ private:
+  TParamLabel* m_label;
+};
+
 }  // namespace
 
 TParamLabel::TParamLabel(TComponent* AOwner, QWidget* parent) : TStaticText(AOwner, parent) {
@@ -32,7 +58,8 @@ TParamLabel::TParamLabel(TComponent* AOwner, QWidget* parent) : TStaticText(AOwn
   resize(100, 32);
   m_html.OnChange = [this](TObject*) { UpdateDisplText(); };
   m_cycle = std::make_unique<TParamEditCycle>(static_cast<TParamCycleHost*>(this), this);
-  ParamAccessibleControlReady(this);
+  ParamAccessibleControlReady(
+      this, [](QWidget* w) { return std::make_unique<LabelSource>(static_cast<TParamLabel*>(w)); });
 }
 
 TParamLabel::~TParamLabel() {

@@ -41,12 +41,58 @@ int CountOf(const std::string& upper) {
 
 }  // namespace
 
+// What assistive technology is told of a list: its items, each with its parameters.
+class TParamListAccessSource : public TParamAccessSource {
+ public:
+  explicit TParamListAccessSource(TParamListBase* list) : m_list(list) {}
+  int ItemCount() override { return m_list->Count(); }
+  QString ItemText(int item) override { return MarkupReadingText(m_list->Items()->Strings(item)); }
+  QRect ItemRect(int item) override {
+    const TRect r = m_list->ItemRect(item);
+    return QRect(r.Left, r.Top, r.Width(), r.Height());
+  }
+  int ItemAt(const QPoint& p) override { return m_list->ItemAtPos(TPoint(p.x(), p.y()), true); }
+  bool ItemSelected(int item) override {
+    return m_list->MultiSelect() ? m_list->Selected(item) : m_list->ItemIndex() == item;
+  }
+  Qt::CheckState ItemCheckState(int item, bool& checkable) override {
+    return m_list->AccessibleCheckState(item, checkable);
+  }
+  bool ItemEnabled(int item) override { return m_list->AccessibleItemEnabled(item); }
+  std::string ItemMarkup(int item) override { return m_list->Items()->Strings(item); }
+  int ParamCount(int item) override { return m_list->GetParamItemRefCount(item); }
+  std::string ParamHref(int item, int n) override { return m_list->GetParamItemRefs(item, n); }
+  bool ParamInfo(int item, const std::string& href, std::string& value, std::string& cls, std::string& props,
+                 std::string& hint) override {
+    return m_list->GetParamInfo(item, href, value, cls, props, hint);
+  }
+  QRect ParamRect(int item, int n) override {
+    const TRect r = m_list->ItemParamRect(item, n);
+    return QRect(r.Left, r.Top, r.Width(), r.Height());
+  }
+  bool ParamFocused(int item, int n) override {
+    return m_list->hasFocus() && m_list->ItemIndex() == item && m_list->FocusIndex() == n;
+  }
+  bool ParamHovered(int item, int n) override {
+    return m_list->HoverItem() == item && m_list->HoverAnchorIndex() == n + 1;
+  }
+  void PressParam(int item, int n) override {
+    m_list->SetFocusIndex(n);
+    m_list->EditParam(item, m_list->GetParamItemRefs(item, n));
+  }
+
+ private:
+  TParamListBase* m_list;
+};
+
 TParamListBase::TParamListBase(TComponent* AOwner, QWidget* parent) : TCustomListBox(AOwner, parent) {
   SetStyle(lbOwnerDrawVariable);
   setMouseTracking(true);
   viewport()->setMouseTracking(true);
   m_cycle = std::make_unique<TParamEditCycle>(static_cast<TParamCycleHost*>(this), this);
-  ParamAccessibleControlReady(this);
+  ParamAccessibleControlReady(this, [](QWidget* w) {
+    return std::make_unique<TParamListAccessSource>(static_cast<TParamListBase*>(w));
+  });
 }
 
 TParamListBase::~TParamListBase() {

@@ -271,6 +271,14 @@ class TParamListBase : public TCustomListBox,
   THTMLPictureCache* PictureCache() { return &m_pictureCache; }
 
  protected:
+  /// What assistive technology hears of item Index's check box: its state,
+  /// with checkable false when the item has none (a plain list's items).
+  virtual Qt::CheckState AccessibleCheckState(int /*Index*/, bool& checkable) const {
+    checkable = false;
+    return Qt::Unchecked;
+  }
+  /// Whether assistive technology hears item Index as taking input.
+  virtual bool AccessibleItemEnabled(int /*Index*/) const { return isEnabled(); }
   // ---- what a subclass changes
   /// The rectangle an item's markup is laid out in (the item less its margins).
   virtual TRect TextRect(int Index, const TRect& itemRect) const;
@@ -459,6 +467,7 @@ class TParamListBase : public TCustomListBox,
   static constexpr int kItemGone = -2;
 
  private:
+  friend class TParamListAccessSource;
   void InvalidateHover();
   // Moves every followed index with its item (see FollowedItem).
   void FollowItems(TStringList::TStringsEdit What, int Index, int Other);

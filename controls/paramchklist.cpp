@@ -448,3 +448,15 @@ void TParamCheckList::HostParamChanged(const std::string& href, const std::strin
   std::string reported = newValue;
   if (OnParamChanged) OnParamChanged(this, TargetItem(), href, oldValue, reported);
 }
+
+Qt::CheckState TParamCheckList::AccessibleCheckState(int Index, bool& checkable) const {
+  checkable = !GetComment(Index);
+  if (!checkable) return Qt::Unchecked;
+  switch (GetState(Index)) {
+    case cbChecked: return Qt::Checked;
+    case cbGrayed: return Qt::PartiallyChecked;
+    default: return Qt::Unchecked;
+  }
+}
+
+bool TParamCheckList::AccessibleItemEnabled(int Index) const { return isEnabled() && GetItemEnabled(Index); }

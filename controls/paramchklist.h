@@ -167,6 +167,10 @@ class TParamCheckList : public TParamListBase {
   bool HaveWrapper(int Index) const { return ExtractWrapper(Index) != nullptr; }
 
  protected:
+  /// A comment has no box; a grayed box is heard as mixed.
+  Qt::CheckState AccessibleCheckState(int Index, bool& checkable) const override;
+  /// A disabled item is heard as disabled.
+  bool AccessibleItemEnabled(int Index) const override;
   /// Draws a check box centred in rect.
   void DrawCheck(const TRect& rect, TCheckBoxState state, bool enabled);
   /// Item Index's state, created with the defaults when it has none.

@@ -50,6 +50,80 @@ void DrawFocusFrameOn(TCanvas* c, const TRect& r, const QColor& fill) {
   c->DrawFocusRect(r, ContrastRatio(qRgb(0, 0, 0), f) >= ContrastRatio(qRgb(255, 255, 255), f) ? clBlack : clWhite);
 }
 
+// What assistive technology is told of a tree: its nodes in absolute order, each with its parameters.
+class TreeSource : public TParamAccessSource {
+ public:
+  explicit TreeSource(TParamTreeview* tree) : m_tree(tree) {}
+  bool IsTree() override { return true; }
+  int ItemCount() override { return m_tree->Items()->Count(); }
+  QString ItemText(int item) override { return MarkupReadingText(Node(item)->Text()); }
+  QRect ItemRect(int item) override { return ToQRect(Node(item)->DisplayRect(false)); }
+  int ItemAt(const QPoint& p) override {
+    TTreeNode* node = m_tree->GetNodeAt(p.x(), p.y());
+    return node ? node->AbsoluteIndex() : -1;
+  }
+  bool ItemSelected(int item) override { return Node(item)->Selected(); }
+  std::string ItemMarkup(int item) override { return Node(item)->Text(); }
+  int ItemParent(int item) override {
+    TTreeNode* parent = Node(item)->Parent();
+    return parent ? parent->AbsoluteIndex() : -1;
+  }
+  // Qt's own tree leaves out what a collapsed node hides.
+  int ChildItemCount(int parent) override {
+    if (parent < 0) return m_tree->Items()->RootCount();
+    TTreeNode* node = Node(parent);
+    return node->Expanded() ? node->Count() : 0;
+  }
+  int ChildItem(int parent, int i) override {
+    return (parent < 0 ? m_tree->Items()->Root(i) : Node(parent)->Item(i))->AbsoluteIndex();
+  }
+  int ItemRow(int item) override { return Node(item)->Index(); }
+  int ItemOf(const QModelIndex& index) override {
+    auto* node = static_cast<TTreeNode*>(index.internalPointer());
+    return node ? node->AbsoluteIndex() : -1;
+  }
+  bool ItemExpanded(int item, bool& expandable) override {
+    TTreeNode* node = Node(item);
+    expandable = node->HasChildren();
+    return expandable && node->Expanded();
+  }
+  int ParamCount(int item) override { return m_tree->GetParamNodeRefCount(Node(item)); }
+  std::string ParamHref(int item, int n) override { return m_tree->GetParamItemRefs(item, n); }
+  bool ParamInfo(int item, const std::string& href, std::string& value, std::string& cls, std::string& props,
+                 std::string& hint) override {
+    return m_tree->GetParamInfo(Node(item), href, hint, props, cls, value);
+  }
+  QRect ParamRect(int item, int n) override {
+    // The tree reports the rectangle of a node's focused parameter.
+    const int focus = m_tree->FocusIndex();
+    m_tree->SetFocusIndex(n);
+    TTreeNode* node = Node(item);
+    TRect anchor, control;
+    std::string id, type, value;
+    m_tree->IsParam(0, 0, true, node, anchor, control, id, type, value);
+    m_tree->SetFocusIndex(focus);
+    return ToQRect(anchor);
+  }
+  bool ParamFocused(int item, int n) override {
+    return m_tree->hasFocus() && m_tree->Selected() == Node(item) && m_tree->FocusIndex() == n;
+  }
+  bool ParamHovered(int item, int n) override {
+    return m_tree->HoverNode() == Node(item) && m_tree->HoverAnchorIndex() == n + 1;
+  }
+  void PressParam(int item, int n) override {
+    TTreeNode* node = Node(item);
+    node->SetSelected(true);
+    m_tree->SetFocusIndex(n);
+    const std::string href = m_tree->GetParamItemRefs(item, n);
+    m_tree->StartParamEdit(href, node, m_tree->GetParamRect(href));
+  }
+
+ private:
+  TTreeNode* Node(int item) const { return m_tree->Items()->Item(item); }
+  static QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
+  TParamTreeview* m_tree;
+};
+
 }  // namespace
 
 TParamTreeview::TParamTreeview(TComponent* AOwner, QWidget* parent) : TCustomTreeView(AOwner, parent) {
@@ -58,7 +132,8 @@ TParamTreeview::TParamTreeview(TComponent* AOwner, QWidget* parent) : TCustomTre
   SetReadOnly(true);
   m_cycle = std::make_unique<TParamEditCycle>(static_cast<TParamCycleHost*>(this), this);
   m_savedCursor = Cursor();
-  ParamAccessibleControlReady(this);
+  ParamAccessibleControlReady(
+      this, [](QWidget* w) { return std::make_unique<TreeSource>(static_cast<TParamTreeview*>(w)); });
 }
 
 TParamTreeview::~TParamTreeview() {

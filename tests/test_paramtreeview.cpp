@@ -924,8 +924,10 @@ TEST_F(ParamTree, AHandlerMayFreeTheTree) {
   QPointer<QWidget> alive(tree);
   tree->SetParamHint(true);
   tree->OnParamHint = [this](TObject*, TTreeNode*, const std::string&, std::string&, bool&) {
-    delete tree;
-    tree = nullptr;
+    // This closure lives in the tree: nothing of it is read after the delete.
+    auto* self = this;
+    delete self->tree;
+    self->tree = nullptr;
   };
   const QPoint at = Center(Node(2), "dest");
   tree->SetSelected(nullptr);
@@ -968,8 +970,9 @@ TEST_F(ParamTree, ADoubleClickThatOpensAMenuWhoseHandlerFreesTheTree) {
   const QPoint at = Center(Node(3), "m");
   tree->SetSelected(nullptr);
   tree->OnParamSelect = [this](TObject*, TTreeNode*, const std::string&, const std::string&) {
-    delete tree;
-    tree = nullptr;
+    auto* self = this;  // this closure lives in the tree
+    delete self->tree;
+    self->tree = nullptr;
   };
   QTimer::singleShot(0, [] {
     QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
