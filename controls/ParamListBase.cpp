@@ -157,28 +157,51 @@ TRect TParamListBase::TextRect(int, const TRect& itemRect) const {
   return r;
 }
 
-TParamListBase::Layout TParamListBase::RunEngine(int Index, const TRect& textRect, Pass pass, int px, int py,
-                                                 int focusIndex, int hoverIndex, bool selected, bool blinkOn,
-                                                 TColor paramColor, bool wantRect) {
-  Layout l;
+THTMLDrawArgs TParamListBase::EngineArgs(Pass pass, int focusIndex, int hoverIndex, bool selected, bool blinkOn,
+                                          TColor paramColor, bool wantRect) {
+  const bool drawing = pass == Pass::Draw;
+  const bool hovering = drawing && m_hover;
+  THTMLDrawArgs a;
+  a.Images = m_images;
+  a.FocusIndex = focusIndex;
+  a.HoverIndex = hoverIndex;
+  a.RectAnchor = wantRect ? focusIndex : 0;
+  a.ShadowOffset = m_shadowOffset;
+  a.LineSpacing = m_lineSpacing;
+  a.ItemSelected = selected;
+  a.BlinkOn = blinkOn;
+  a.HoverTracking = hovering;
+  a.WordWrap = WrapText();
+  a.ButtonDown = drawing && m_mouseDown;
+  a.ParamColor = paramColor;
+  a.HoverColor = hovering ? m_hoverColor : clNone;
+  a.HoverFontColor = hovering ? m_hoverFontColor : clNone;
+  a.ShadowColor = m_shadowColor;
+  a.PictureCache = &m_pictureCache;
+  a.ThemeWindow = Handle();
+  return a;
+}
+
+THTMLLayoutResult TParamListBase::RunEngine(int Index, const TRect& textRect, Pass pass, int px, int py,
+                                            int focusIndex, int hoverIndex, bool selected, bool blinkOn,
+                                            TColor paramColor, bool wantRect) {
   TCanvas* c = pass == Pass::Draw ? Canvas() : MeasureCanvas();
-  const bool hovering = pass == Pass::Draw && m_hover;
-  std::string plain, focused;
-  l.hit = HTMLDrawEx(c, Items()->Strings(Index), textRect, m_images, px, py, focusIndex, hoverIndex, m_shadowOffset,
-                     pass == Pass::HitTest || pass == Pass::Measure, pass == Pass::Measure, false, selected, blinkOn,
-                     pass == Pass::Draw ? m_hover : false, WrapText(), pass == Pass::Draw && m_mouseDown, wantRect,
-                     1.0, paramColor, hovering ? m_hoverColor : clNone, hovering ? m_hoverFontColor : clNone,
-                     m_shadowColor, l.hitAnchor, plain, focused, l.extentX, l.extentY, l.anchors, l.rectIndex,
-                     l.anchorRect, l.controlRect, l.controlId, l.controlValue, l.controlType, &m_pictureCache,
-                     nullptr, Handle(), m_lineSpacing);
-  return l;
+  const THTMLLayout layout(c, Items()->Strings(Index), textRect,
+                           EngineArgs(pass, focusIndex, hoverIndex, selected, blinkOn, paramColor, wantRect));
+  const TPoint point(px, py);
+  switch (pass) {
+    case Pass::Measure: return layout.Measure(point);
+    case Pass::HitTest: return layout.HitTest(point);
+    case Pass::Draw: break;
+  }
+  return layout.Draw(point);
 }
 
 void TParamListBase::MeasureItem(int Index, int& Height) {
   TRect r = TextRect(Index, TRect(0, 0, ClientWidth(), 0));
   r.Bottom = r.Top + 1000;
-  const Layout l = RunEngine(Index, r, Pass::Measure, 0, 0, 0, -1, true, true, m_paramColor, false);
-  Height = std::max(l.extentY + 4, ItemHeight());
+  const THTMLLayoutResult l = RunEngine(Index, r, Pass::Measure, 0, 0, 0, -1, true, true, m_paramColor, false);
+  Height = std::max(l.ExtentY + 4, ItemHeight());
 }
 
 // ------------------------------------------------------------------- paint
@@ -219,15 +242,18 @@ void TParamListBase::DrawItem(int Index, const TRect& Rect, TOwnerDrawState Stat
     return f;
   }();
   const bool blinkOn = m_blinkDrawn < 0 ? showSel : m_blinkDrawn != 0;
-  Layout l = RunEngine(Index, text, Pass::Draw, mouse.X, mouse.Y, focusIndex, hoverIndex, false, blinkOn,
-                       anchorColour, false);
-  if (focusIndex >= l.anchors && l.anchors > 0) {
+  // Laid out once; a repaint with another focused anchor only changes the arguments.
+  THTMLLayout layout(c, Items()->Strings(Index), text,
+                     EngineArgs(Pass::Draw, focusIndex, hoverIndex, false, blinkOn, anchorColour, false));
+  const int anchors = layout.Draw(mouse).AnchorCount;
+  if (focusIndex >= anchors && anchors > 0) {
     // The stored focus index stays; this paint shows the last anchor focused.
-    focusIndex = l.anchors - 1;
+    focusIndex = anchors - 1;
     c->Brush()->SetColor(back);
     c->FillRect(text);
     c->Font()->Assign(font);
-    RunEngine(Index, text, Pass::Draw, mouse.X, mouse.Y, focusIndex, hoverIndex, false, blinkOn, anchorColour, false);
+    layout.Args.FocusIndex = focusIndex;
+    layout.Draw(mouse);
   }
   if ((State & odFocused) && m_showSelection) {
     // On the selection the frame takes the selection's text colour: inverted
@@ -528,23 +554,23 @@ std::string TParamListBase::IsParam(int X, int Y, bool GetFocus, int& Item, TRec
   }
   if (index < 0 || index >= Count()) return std::string();
   if (!GetFocus) Item = index;
-  const Layout l = RunEngine(index, TextRect(index, ItemRect(index)), Pass::HitTest, X, Y, focus, -1, true, true,
-                             m_paramColor, GetFocus);
-  m_anchorCount = l.anchors;
-  m_hoverAnchor = l.rectIndex;
-  AnchorRect = l.anchorRect;
-  ControlRect = l.controlRect;
-  ControlID = l.controlId;
-  ControlType = l.controlType;
-  ControlValue = l.controlValue;
-  return l.hit ? l.hitAnchor : std::string();
+  const THTMLLayoutResult l = RunEngine(index, TextRect(index, ItemRect(index)), Pass::HitTest, X, Y, focus, -1, true,
+                                        true, m_paramColor, GetFocus);
+  m_anchorCount = l.AnchorCount;
+  m_hoverAnchor = l.RectAnchorIndex;
+  AnchorRect = l.AnchorRect;
+  ControlRect = l.ControlRect;
+  ControlID = l.ControlID;
+  ControlType = l.ControlType;
+  ControlValue = l.ControlValue;
+  return l.Hit ? l.HitAnchor.value_or(std::string()) : std::string();
 }
 
 TRect TParamListBase::ItemParamRect(int Index, int n) {
   if (Index < 0 || Index >= Count()) return TRect();
   return RunEngine(Index, TextRect(Index, ItemRect(Index)), Pass::HitTest, 0, 0, n + 1, -1, true, true, m_paramColor,
                    true)
-      .anchorRect;
+      .AnchorRect;
 }
 
 TRect TParamListBase::GetParamRect(const std::string&) {

@@ -302,28 +302,15 @@ class TParamListBase : public TCustomListBox,
   /// Whether embedded widgets raise OnControlHint.
   virtual bool ControlHints() const { return true; }
 
-  /// Engine call over one item: what a measure, hit test or paint of its markup found.
-  struct Layout {
-    /// A parameter or widget lies under the point.
-    bool hit = false;
-    ///@{
-    /// The href of the parameter hit, and the id, type and value of the widget hit.
-    std::string hitAnchor, controlId, controlType, controlValue;
-    ///@}
-    ///@{
-    /// The markup's extent, its number of parameters and the 1-based parameter hit (-1: none).
-    int extentX = 0, extentY = 0, anchors = 0, rectIndex = -1;
-    ///@}
-    ///@{
-    /// The rectangles of the parameter and the widget found.
-    TRect anchorRect, controlRect;
-    ///@}
-  };
   /// What RunEngine does with an item's markup.
   enum class Pass { Measure, HitTest, Draw };
+  /// The engine's arguments for a pass over an item: only a paint shows hover colours and the pressed widget;
+  /// wantRect also records the rectangle of parameter number focusIndex.
+  THTMLDrawArgs EngineArgs(Pass pass, int focusIndex, int hoverIndex, bool selected, bool blinkOn, TColor paramColor,
+                           bool wantRect);
   /// Lays out item Index's markup in textRect for the pass: measures it, hit-tests (px, py) or paints it.
-  Layout RunEngine(int Index, const TRect& textRect, Pass pass, int px, int py, int focusIndex, int hoverIndex,
-                   bool selected, bool blinkOn, TColor paramColor, bool wantRect);
+  THTMLLayoutResult RunEngine(int Index, const TRect& textRect, Pass pass, int px, int py, int focusIndex,
+                              int hoverIndex, bool selected, bool blinkOn, TColor paramColor, bool wantRect);
   /// The off-screen canvas measuring and hit tests lay out on, with the list's font and resolution.
   TCanvas* MeasureCanvas();
 

@@ -179,33 +179,53 @@ TCanvas* TParamTreeview::ControlCanvas() {
   return c;
 }
 
-TParamTreeview::Layout TParamTreeview::Run(Call call, TCanvas* canvas, TTreeNode* node, const TRect& r, int px,
-                                           int py, int focus, int hover, bool selectedShown) {
-  Layout l;
+THTMLDrawArgs TParamTreeview::EngineArgs(Call call, int focus, int hover, bool selectedShown) {
   const bool paint = call == Call::PaintMeasure || call == Call::PaintDraw;
   const bool draw = call == Call::PaintDraw;
   const bool hoverColours = call == Call::PaintMeasure || (draw && m_hover);
-  TColor paramColor = kHitParamColor;
-  if (call == Call::PaintMeasure) paramColor = clGreen;
-  if (draw) paramColor = selectedShown ? m_selectionFontColor : m_paramColor;
-  std::string plain, focused;
-  l.hit = HTMLDrawEx(canvas, node->Text(), r, m_images, px, py, focus, hover, draw ? m_shadowOffset : 2,
-                     !paint, call == Call::PaintMeasure || call == Call::Measure, false, false,
-                     paint && selectedShown, paint && m_hover, m_wordWrap, m_mouseDown,
-                     call == Call::HitTest && focus >= 0, 1.0, paramColor, hoverColours ? m_hoverColor : clNone,
-                     hoverColours ? m_hoverFontColor : clNone, draw ? m_shadowColor : clGray, l.hitAnchor, plain,
-                     focused, l.extentX, l.extentY, l.anchors, l.rectIndex, l.anchorRect, l.controlRect, l.controlId,
-                     l.controlValue, l.controlType, &m_pictureCache, nullptr, Handle(), m_lineSpacing);
-  return l;
+  THTMLDrawArgs a;
+  a.Images = m_images;
+  a.FocusIndex = focus;
+  a.HoverIndex = hover;
+  a.RectAnchor = call == Call::HitTest && focus >= 0 ? focus : 0;
+  a.ShadowOffset = draw ? m_shadowOffset : 2;
+  a.LineSpacing = m_lineSpacing;
+  a.BlinkOn = paint && selectedShown;
+  a.HoverTracking = paint && m_hover;
+  a.WordWrap = m_wordWrap;
+  a.ButtonDown = m_mouseDown;
+  a.ParamColor = kHitParamColor;
+  if (call == Call::PaintMeasure) a.ParamColor = clGreen;
+  if (draw) a.ParamColor = selectedShown ? m_selectionFontColor : m_paramColor;
+  a.HoverColor = hoverColours ? m_hoverColor : clNone;
+  a.HoverFontColor = hoverColours ? m_hoverFontColor : clNone;
+  a.ShadowColor = draw ? m_shadowColor : clGray;
+  a.PictureCache = &m_pictureCache;
+  a.ThemeWindow = Handle();
+  return a;
+}
+
+THTMLLayoutResult TParamTreeview::Run(Call call, TCanvas* canvas, TTreeNode* node, const TRect& r, int px, int py,
+                                      int focus, int hover, bool selectedShown) {
+  const THTMLLayout layout(canvas, node->Text(), r, EngineArgs(call, focus, hover, selectedShown));
+  const TPoint point(px, py);
+  switch (call) {
+    case Call::PaintMeasure:
+    case Call::Measure: return layout.Measure(point);
+    case Call::HitTest:
+    case Call::Hover: return layout.HitTest(point);
+    case Call::PaintDraw: break;
+  }
+  return layout.Draw(point);
 }
 
 TRect TParamTreeview::CentredTextRect(TTreeNode* node, int right, int px, int py, Call call) {
   TRect R = node->DisplayRect(true);
   R.Right = right;
   R.Left += 2;
-  const Layout m = Run(Call::Measure, ControlCanvas(), node, R, call == Call::Hover ? px : 0,
-                       call == Call::Hover ? py : 0, -1, -1, false);
-  if (R.Height() > m.extentY) R.Top += (R.Height() - m.extentY) / 2;
+  const THTMLLayoutResult m = Run(Call::Measure, ControlCanvas(), node, R, call == Call::Hover ? px : 0,
+                                  call == Call::Hover ? py : 0, -1, -1, false);
+  if (R.Height() > m.ExtentY) R.Top += (R.Height() - m.ExtentY) / 2;
   return R;
 }
 
@@ -226,7 +246,8 @@ void TParamTreeview::ItemPostPaint(TTreeNode* Node, TCanvas* c, const TRect& Row
   rc.Right = TextRight();
   const bool selected = (State & cdsSelected) != 0, focused = (State & cdsFocused) != 0;
   const bool S = selected && m_showSelection;
-  const Layout m = Run(Call::PaintMeasure, c, Node, rc, 0, 0, -1, -1, S);
+  // Measured in the row, then drawn in the rectangle the measure centres: two layouts, as their bounds differ.
+  const THTMLLayoutResult m = Run(Call::PaintMeasure, c, Node, rc, 0, 0, -1, -1, S);
   TRect r = rc;
   if (focused) {
     // Covers the view's own focus frame.
@@ -234,7 +255,7 @@ void TParamTreeview::ItemPostPaint(TTreeNode* Node, TCanvas* c, const TRect& Row
     c->Pen()->SetColor(Color());
     c->Rectangle(r);
   }
-  if (r.Height() > m.extentY) r.Top += (r.Height() - m.extentY) / 2;
+  if (r.Height() > m.ExtentY) r.Top += (r.Height() - m.ExtentY) / 2;
   if (selected) {
     // Right of the bar the row shows the tree's colour.
     const TColor brush = c->Brush()->Color();
@@ -321,17 +342,17 @@ std::string TParamTreeview::IsParam(int x, int y, bool GetFocusAnchor, TTreeNode
   if (!GetFocusAnchor) Node = GetNodeAt(x, y);
   if (!Node || Node->DisplayRect(true).IsEmpty()) return std::string();
   const TRect R = CentredTextRect(Node, TextRight(), 0, 0, Call::Measure);
-  const Layout l =
+  const THTMLLayoutResult l =
       Run(Call::HitTest, ControlCanvas(), Node, R, x, y, GetFocusAnchor ? m_focusIndex + 1 : -1, -1, false);
-  AnchorRect = l.anchorRect;
-  ControlRect = l.controlRect;
-  ControlID = l.controlId;
-  ControlType = l.controlType;
-  ControlValue = l.controlValue;
-  m_anchorCount = l.anchors;
+  AnchorRect = l.AnchorRect;
+  ControlRect = l.ControlRect;
+  ControlID = l.ControlID;
+  ControlType = l.ControlType;
+  ControlValue = l.ControlValue;
+  m_anchorCount = l.AnchorCount;
   // The hover follows the mouse alone: only the mouse's hit test sets it.
-  m_hitAnchorIndex = l.rectIndex;
-  return l.hit ? l.hitAnchor : std::string();
+  m_hitAnchorIndex = l.RectAnchorIndex;
+  return l.Hit ? l.HitAnchor.value_or(std::string()) : std::string();
 }
 
 TRect TParamTreeview::ToHost(const TRect& r) const {
@@ -708,21 +729,22 @@ void TParamTreeview::MouseMove(TShiftState Shift, int X, int Y) {
     }
     // The hover rectangle: the text as wide as the control.
     const TRect R = CentredTextRect(node, TextRight(), X, Y, Call::Hover);
-    const Layout h = Run(Call::HitTest, ControlCanvas(), node, R, X, Y, -1, -1, false);
+    const THTMLLayoutResult h = Run(Call::HitTest, ControlCanvas(), node, R, X, Y, -1, -1, false);
+    const std::string hAnchor = h.HitAnchor.value_or(std::string());
     if (!href.empty()) {
-      if (m_hover && (node != m_hoverNode || h.anchorRect != m_hoverRect)) InvalidateHover();
+      if (m_hover && (node != m_hoverNode || h.AnchorRect != m_hoverRect)) InvalidateHover();
       m_hoverNode = node;
       if (Cursor() != crHandPoint) {
         m_savedCursor = Cursor();
         SetCursor(crHandPoint);
-        if (m_hover) InvalidateRect(h.anchorRect, true);
-        m_hoverRect = h.anchorRect;
+        if (m_hover) InvalidateRect(h.AnchorRect, true);
+        m_hoverRect = h.AnchorRect;
       }
-      const int absolute = href != m_lastHref || h.hitAnchor != m_lastHref ? node->AbsoluteIndex() : m_lastNode;
-      if (h.hitAnchor != m_lastHref && absolute != m_lastNode && OnParamEnter) {
+      const int absolute = href != m_lastHref || hAnchor != m_lastHref ? node->AbsoluteIndex() : m_lastNode;
+      if (hAnchor != m_lastHref && absolute != m_lastNode && OnParamEnter) {
         std::string stored;
-        GetHREFValue(node->Text(), h.hitAnchor, stored);
-        OnParamEnter(this, node, h.hitAnchor, stored);
+        GetHREFValue(node->Text(), hAnchor, stored);
+        OnParamEnter(this, node, hAnchor, stored);
         if (!alive) return;
       }
       m_lastHref = href;

@@ -425,16 +425,12 @@ class TParamTreeview : public TCustomTreeView,
                            const TRect& editRect) override;
 
  private:
-  struct Layout {
-    bool hit = false;
-    std::string hitAnchor, controlId, controlType, controlValue;
-    int extentX = 0, extentY = 0, anchors = 0, rectIndex = -1;
-    TRect anchorRect, controlRect;
-  };
   enum class Call { PaintMeasure, PaintDraw, HitTest, Measure, Hover };
-  // One engine call over a node's text; the arguments by kind of call.
-  Layout Run(Call call, TCanvas* canvas, TTreeNode* node, const TRect& r, int px, int py, int focus, int hover,
-             bool selectedShown);
+  // The engine's arguments by kind of call.
+  THTMLDrawArgs EngineArgs(Call call, int focus, int hover, bool selectedShown);
+  // One engine call over a node's text laid out in r.
+  THTMLLayoutResult Run(Call call, TCanvas* canvas, TTreeNode* node, const TRect& r, int px, int py, int focus,
+                        int hover, bool selectedShown);
   TCanvas* ControlCanvas();
   // The node's text rectangle as laid out for hit tests: from 2 px past the
   // indentation edge, centred when the row is higher than the text.
