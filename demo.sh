@@ -5,23 +5,25 @@
 #   ./demo.sh --screenshot FILE    write the gallery's screenshot to FILE
 #   ./demo.sh --designer           build the Qt Designer plugin and start Designer with it
 #   ./demo.sh --docs               build the API reference (Doxygen) into build/docs/html
+# Builds into build/, the Release folder ./test.sh builds too (tools/build.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/packages.sh
+source tools/build.sh
 ensure_packages "${PARAM_PACKAGES[@]}"
 case "${1:-}" in
   --designer) shift; exec tools/designer.sh "$@" ;;
   --docs) shift; exec tools/apidocs.sh "$@" ;;
 esac
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)" --target gallery htmlrender
+param_configure "$PARAM_BUILD_DIR"
+cmake --build "$PARAM_BUILD_DIR" -j "$(nproc)" --target gallery htmlrender
 if [ $# -gt 0 ]; then
   [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || export QT_QPA_PLATFORM=offscreen
-  exec ./build/examples/gallery "$@"
+  exec "./$PARAM_BUILD_DIR/examples/gallery" "$@"
 fi
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  exec ./build/examples/gallery
+  exec "./$PARAM_BUILD_DIR/examples/gallery"
 fi
 export QT_QPA_PLATFORM=offscreen
-./build/examples/gallery --screenshot gallery.png
+"./$PARAM_BUILD_DIR/examples/gallery" --screenshot gallery.png
 echo "No display: the gallery was rendered to gallery.png"

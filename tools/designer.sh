@@ -9,24 +9,26 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
+source tools/build.sh
 ensure_packages designer-qt6 qt6-tools-dev
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)" --target paramdesigner paramdesigner_check
+# In the build folder of ./demo.sh and ./test.sh (tools/build.sh).
+param_configure "$PARAM_BUILD_DIR"
+cmake --build "$PARAM_BUILD_DIR" -j "$(nproc)" --target paramdesigner paramdesigner_check
 
 # The plugin is built into build/designer-plugins/designer; Designer looks in
 # the designer folder of every plugin path.
-plugins="$PWD/build/designer-plugins"
+plugins="$PWD/$PARAM_BUILD_DIR/designer-plugins"
 plugin="$plugins/designer/libparamdesigner.so"
 if [ ! -f "$plugin" ]; then
   echo "The Designer plugin was not built ($plugin is missing)" >&2
   exit 1
 fi
 export QT_PLUGIN_PATH="$plugins${QT_PLUGIN_PATH:+:$QT_PLUGIN_PATH}"
-export LD_LIBRARY_PATH="$PWD/build${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+export LD_LIBRARY_PATH="$PWD/$PARAM_BUILD_DIR${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 
 check() {
-  QT_QPA_PLATFORM=offscreen ./build/design/qtdesigner/paramdesigner_check "$plugin"
+  QT_QPA_PLATFORM=offscreen "./$PARAM_BUILD_DIR/design/qtdesigner/paramdesigner_check" "$plugin"
 }
 
 if [ "${1:-}" = "--check" ]; then

@@ -12,15 +12,17 @@
 # Pictures no page refers to any more are removed. The docs test (Docs.* in paramtests)
 # fails until this has been run after a change of an example or of the engine.
 #
-#   tools/docs.sh [BUILD_DIR]      default: build (configured and built as needed)
+#   tools/docs.sh [BUILD_DIR]      default: build, the folder of ./demo.sh and ./test.sh
+#                                  (configured and built as needed)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$(realpath -m "${1:-$root/build}")
+source "$root/tools/build.sh"
+build=$(realpath -m "${1:-$root/$PARAM_BUILD_DIR}")
 export QT_QPA_PLATFORM=offscreen LC_ALL=C
 
 if [ ! -f "$build/build.ninja" ] && [ ! -f "$build/Makefile" ]; then
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
+  (cd "$root" && param_configure "$build")
 fi
 cmake --build "$build" --target htmlrender gallery -j2
 render="$build/tools/htmlrender"
