@@ -449,25 +449,13 @@ class AppPalette {
   QPalette m_old;
 };
 
-// The contrast of two colours as the ratio of their relative luminances (1 to 21).
-double Contrast(QRgb a, QRgb b) {
-  auto luminance = [](QRgb c) {
-    auto channel = [](int v) {
-      const double s = v / 255.0;
-      return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
-  };
-  const double la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // The largest contrast of the pixels of area with the colour at surface.
 double Standout(const QImage& image, const QRect& area, QPoint surface) {
   const QRgb back = image.pixel(surface);
   double best = 1;
   for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x) best = std::max(best, Contrast(image.pixel(x, y), back));
+    for (int x = area.left(); x <= area.right(); ++x) best = std::max(best, ContrastRatio(image.pixel(x, y), back));
   return best;
 }
 
@@ -529,7 +517,7 @@ TEST_P(ListLooks, FocusFrameOnTheSelectionStandsOut) {
   const QRect topEdge(row.Left + 20, row.Top, row.Width() - 40, 1);
   const QPoint selection(row.Right - 3, (row.Top + row.Bottom) / 2);
   const QPalette& pal = QApplication::palette();
-  const double text = Contrast(pal.color(QPalette::HighlightedText).rgb(), pal.color(QPalette::Highlight).rgb());
+  const double text = ContrastRatio(pal.color(QPalette::HighlightedText).rgb(), pal.color(QPalette::Highlight).rgb());
   ASSERT_EQ(image.pixel(selection), pal.color(QPalette::Highlight).rgb()) << "the row shows the selection";
   EXPECT_GE(Standout(image, topEdge, selection), text * 0.9);
 }
