@@ -6,6 +6,7 @@
 #include "markup/ControlTag.h"
 #include "markup/MarkupText.h"
 #include "markup/ParHTML.h"
+#include "markup/engine/Text.h"
 
 namespace {
 
@@ -196,6 +197,13 @@ std::string InvHTMLPrep(const std::string& Text) {
           replaced = true;
           break;
         }
+      size_t length = 0;
+      std::string character;
+      if (!replaced && markup::ReadNumericReference(s.substr(i), length, character)) {
+        out += character;
+        i += length;
+        replaced = true;
+      }
     }
     if (!replaced) out += s[i++];
   }

@@ -57,6 +57,39 @@ TEST_F(Engine, EntitiesLineBreaksAndTheHashRuleInPlainText) {
   }
 }
 
+// Numeric character references decode as the named entities do, to the UTF-8
+// of their code point; anything that is not a whole, valid one stays text.
+TEST_F(Engine, NumericCharacterReferences) {
+  struct {
+    const char* markup;
+    const char* plain;
+  } cases[] = {
+      {"&#8364; &#x20AC; &#X20ac;", "\u20AC \u20AC \u20AC"},
+      {"cafe&#x301;", "cafe\u0301"},
+      {"&#x1F600;", "\U0001F600"},
+      {"a &#38; b", "a && b"},  // an ampersand, as "&amp;" gives it
+      {"&#60;b&#62; stays text", "<b> stays text"},
+      {"<b>&#65;</b>", "A"},
+      {"&#12", "&#12"},
+      {"&#;", "&#;"},
+      {"&#x;", "&#x;"},
+      {"&#xD800;", "&#xD800;"},
+      {"&#x110000;", "&#x110000;"},
+      {"&#0;", "&#0;"},
+      {"&#99999999999999999999;", "&#99999999999999999999;"},
+      {"&#x-1;", "&#x-1;"},
+  };
+  for (const auto& k : cases) {
+    EXPECT_EQ(Measure(k.markup).plain, k.plain) << k.markup;
+    EXPECT_EQ(Draw(k.markup).plain, k.plain) << k.markup;
+  }
+  // Drawn as the named entity draws it.
+  Surface numeric(100, 20), named(100, 20);
+  Render(numeric.Canvas(), "&#8364;&#38;x", TRect(0, 0, 100, 20));
+  Render(named.Canvas(), "&euro;&amp;x", TRect(0, 0, 100, 20));
+  EXPECT_EQ(numeric.Image().convertToFormat(QImage::Format_RGB32), named.Image().convertToFormat(QImage::Format_RGB32));
+}
+
 TEST_F(Engine, TagsAreCaseInsensitiveAndChangeTheMeasuredFont) {
   struct {
     const char* markup;

@@ -104,6 +104,21 @@ TEST(Escaping, PrepAndInversePrep) {
   EXPECT_EQ(InvHTMLPrep(HTMLPrep("&quot; &amp;lt;")), "&quot; &amp;lt;");
 }
 
+TEST(Escaping, InversePrepDecodesNumericReferences) {
+  struct {
+    const char* text;
+    const char* decoded;
+  } cases[] = {
+      {"&#8364;5", "\u20AC" "5"}, {"&#x20ac;", "\u20AC"}, {"Team &#38; Co", "Team & Co"},
+      {"&#60;b&#62;", "<b>"},     {"&#65", "&#65"},        {"&#xDFFF;", "&#xDFFF;"},
+      {"&#1114112;", "&#1114112;"}, {"&#x;", "&#x;"},     {"&#;", "&#;"},
+  };
+  for (const auto& k : cases) EXPECT_EQ(InvHTMLPrep(k.text), k.decoded) << k.text;
+  std::string value;
+  ASSERT_TRUE(GetHREFValue("<a href=\"p\">&#8364;&#x31;</a>", "p", value));
+  EXPECT_EQ(InvHTMLPrep(value), "\u20AC" "1") << "a parameter's value as GetParam gives it";
+}
+
 TEST(Strip, RemovesTagsAndBreaksLines) {
   EXPECT_EQ(HTMLStrip("<b>one</b><BR>two"), "one\r\ntwo");
   EXPECT_EQ(HTMLStrip("a<hr>b<br>c"), "a\r\nb\r\nc");

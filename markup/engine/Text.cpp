@@ -2,6 +2,7 @@
 
 #include "markup/engine/Text.h"
 
+#include <QString>
 #include <algorithm>
 #include <cstring>
 
@@ -99,10 +100,41 @@ bool DecodeRunEntities(std::string_view run, std::string& out) {
       if (rest.substr(0, 6) == "&nbsp;") { out += ' '; i += 6; changed = true; continue; }
       if (rest.substr(0, 4) == "&lt;") { out += '<'; i += 4; changed = true; continue; }
       if (rest.substr(0, 4) == "&gt;") { out += '>'; i += 4; changed = true; continue; }
+      size_t length = 0;
+      std::string character;
+      if (ReadNumericReference(rest, length, character)) {
+        out += character == "&" ? "&&" : character;
+        i += length;
+        changed = true;
+        continue;
+      }
     }
     out += run[i++];
   }
   return changed;
+}
+
+bool ReadNumericReference(std::string_view at, size_t& length, std::string& utf8) {
+  if (at.size() < 4 || at[0] != '&' || at[1] != '#') return false;
+  const bool hex = at[2] == 'x' || at[2] == 'X';
+  size_t i = hex ? 3 : 2;
+  char32_t code = 0;
+  const size_t first = i;
+  // Eight digits reach past U+10FFFF in either base: more cannot be a character.
+  for (; i < at.size() && i - first < 8; ++i) {
+    const char c = at[i];
+    int digit = -1;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    else if (hex && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    else if (hex && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    if (digit < 0) break;
+    code = code * (hex ? 16 : 10) + static_cast<char32_t>(digit);
+  }
+  if (i == first || i >= at.size() || at[i] != ';') return false;
+  if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+  utf8 = QString::fromUcs4(&code, 1).toStdString();
+  length = i + 1;
+  return true;
 }
 
 }  // namespace markup

@@ -10,8 +10,14 @@ namespace markup {
 // first "<#" shown as text, line feeds dropped and carriage returns made <BR>.
 std::string Normalise(std::string_view in);
 
-// Replaces "&nbsp;", "&lt;" and "&gt;" (lower case only) of a text run into
+// Replaces "&nbsp;", "&lt;" and "&gt;" (lower case only) and numeric
+// character references (an ampersand as "&&", as the runs draw it) of a text run into
 // out; false, with out untouched, when the run has none.
 bool DecodeRunEntities(std::string_view run, std::string& out);
+
+// A numeric character reference at the start of at ("&#8364;", "&#x20AC;"):
+// true with its length and the UTF-8 of its character; false for anything
+// else, a missing ';', no digits, a surrogate, zero or a value past U+10FFFF.
+bool ReadNumericReference(std::string_view at, size_t& length, std::string& utf8);
 
 }  // namespace markup
