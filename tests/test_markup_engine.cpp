@@ -90,6 +90,41 @@ TEST_F(Engine, NumericCharacterReferences) {
   EXPECT_EQ(numeric.Image().convertToFormat(QImage::Format_RGB32), named.Image().convertToFormat(QImage::Format_RGB32));
 }
 
+// Text written without blanks wraps between its characters, where Unicode's
+// line breaking allows; Latin words still break only at blanks.
+TEST_F(Engine, TextWithoutBlanksWrapsInsideItsBox) {
+  const std::string japanese = "\u65E5\u672C\u8A9E\u306E\u30C6\u30AD\u30B9\u30C8\u306F\u30B9\u30DA\u30FC"
+                               "\u30B9\u306A\u3057\u3067\u6298\u308A\u8FD4\u3055\u308C\u307E\u3059\u3002";
+  const int whole = c->TextWidth(japanese);
+  const TRect box(0, 0, whole / 3, 300);
+  const DrawResult r = Render(c, japanese, box, {});
+  EXPECT_LE(r.extentX, box.Width()) << "no line runs out of the box";
+  EXPECT_GE(r.extentY, 3 * lineH) << "the sentence takes three lines or more";
+  EXPECT_EQ(r.plain, japanese);
+
+  // A parameter in the middle of the sentence: hit on its own line.
+  const std::string withParam = japanese.substr(0, 18) + "<a href=\"n\">\u4E09\u65E5</a>" + japanese.substr(18);
+  DrawOptions rect;
+  rect.focus = 1;
+  rect.wantAnchorRect = true;
+  rect.hitTestOnly = true;
+  const TRect a = Render(c, withParam, box, rect).anchorRect;
+  ASSERT_FALSE(a.IsEmpty());
+  ASSERT_LE(a.Right, box.Right);
+  DrawOptions at;
+  at.hitTestOnly = true;
+  at.px = (a.Left + a.Right) / 2;
+  at.py = (a.Top + a.Bottom) / 2;
+  EXPECT_EQ(Render(c, withParam, box, at).hitAnchor, "n");
+
+  // Latin text keeps its words whole, hyphens and slashes included.
+  const std::string latin = "well-known/path and caf\u00E9-cr\u00E8me";
+  const TRect narrow(0, 0, c->TextWidth("well-known/path "), 300);
+  const DrawResult l = Render(c, latin, narrow, {});
+  EXPECT_EQ(l.extentY, 2 * lineH) << "two lines: the words as written";
+  EXPECT_EQ(l.plain, latin);
+}
+
 TEST_F(Engine, TagsAreCaseInsensitiveAndChangeTheMeasuredFont) {
   struct {
     const char* markup;

@@ -16,4 +16,4 @@ ensure_packages() {
 # pkgconf, dpkg-deb and dpkg-shlibdeps (dpkg-dev) for the tests that build
 # consumers of the installed library and its Debian package.
 PARAM_PACKAGES=(qt6-base-dev qt6-base-private-dev qt6-qpa-plugins qt6-tools-dev qt6-tools-dev-tools
-  libqt6svg6 qt6-svg-dev fonts-dejavu-core cmake g++ ninja-build libgtest-dev doxygen pkgconf dpkg-dev)
+  libqt6svg6 qt6-svg-dev fonts-dejavu-core fonts-wqy-microhei cmake g++ ninja-build libgtest-dev doxygen pkgconf dpkg-dev)

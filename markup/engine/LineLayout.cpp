@@ -158,8 +158,11 @@ void Engine::LayoutLine(size_t& pos, size_t& end, const TRect& r, Pass pass) {
     // Cut the next run.
     size_t runEnd = pos;
     if (wordWrap) {
-      while (runEnd < end && data[runEnd] != ' ' && data[runEnd] != '<') ++runEnd;
+      bool wide = false;
+      while (runEnd < end && data[runEnd] != ' ' && data[runEnd] != '<') wide |= (data[runEnd++] & 0x80) != 0;
       if (runEnd < end && data[runEnd] == ' ') ++runEnd;
+      // Text without blanks (Chinese, Japanese, ...) also breaks where its script allows.
+      if (wide) runEnd = pos + ScriptBreak(std::string_view(data + pos, runEnd - pos));
     } else {
       const void* lt = std::memchr(data + pos, '<', end - pos);
       runEnd = lt ? static_cast<size_t>(static_cast<const char*>(lt) - data) : end;

@@ -2,7 +2,9 @@
 
 #include "markup/engine/Text.h"
 
+#include <QList>
 #include <QString>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cstring>
 
@@ -112,6 +114,51 @@ bool DecodeRunEntities(std::string_view run, std::string& out) {
     out += run[i++];
   }
   return changed;
+}
+
+namespace {
+
+// Scripts whose text runs on without blanks between its words.
+bool WrittenWithoutBlanks(char32_t c) {
+  switch (QChar::script(c)) {
+    case QChar::Script_Han:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Hangul:
+    case QChar::Script_Bopomofo:
+    case QChar::Script_Yi:
+    case QChar::Script_Thai:
+    case QChar::Script_Lao:
+    case QChar::Script_Khmer:
+    case QChar::Script_Myanmar:
+      return true;
+    default:
+      // Fullwidth forms and CJK punctuation sit in the Common script.
+      return (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF00 && c <= 0xFFEF);
+  }
+}
+
+}  // namespace
+
+size_t ScriptBreak(std::string_view run) {
+  // A window of the run is enough to find its first opportunity; it ends on
+  // a whole UTF-8 character.
+  size_t window = std::min<size_t>(run.size(), 96);
+  while (window < run.size() && (static_cast<unsigned char>(run[window]) & 0xC0) == 0x80) ++window;
+  const QString text = QString::fromUtf8(run.data(), static_cast<qsizetype>(window));
+  const QList<uint> codes = text.toUcs4();
+  if (codes.size() < 2) return run.size();
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
+  // The code point before each UTF-16 position, to test both sides of a boundary.
+  qsizetype unit = 0;
+  for (qsizetype i = 0; i + 1 < codes.size(); ++i) {
+    unit += QChar::requiresSurrogates(codes[i]) ? 2 : 1;
+    if (!WrittenWithoutBlanks(codes[i]) && !WrittenWithoutBlanks(codes[i + 1])) continue;
+    finder.setPosition(unit);
+    if (!finder.isAtBoundary() || !(finder.boundaryReasons() & QTextBoundaryFinder::BreakOpportunity)) continue;
+    return static_cast<size_t>(text.left(unit).toUtf8().size());
+  }
+  return run.size();
 }
 
 bool ReadNumericReference(std::string_view at, size_t& length, std::string& utf8) {

@@ -20,4 +20,11 @@ bool DecodeRunEntities(std::string_view run, std::string& out);
 // else, a missing ';', no digits, a surrogate, zero or a value past U+10FFFF.
 bool ReadNumericReference(std::string_view at, size_t& length, std::string& utf8);
 
+// Where a run cut at blanks may also end: the length of its first part, up
+// to the first line break opportunity (Unicode's line breaking rules, through
+// Qt) beside a character of a script written without blanks (Han, kana,
+// Hangul, Thai, ...); the whole run when it has none. Latin words keep
+// breaking only at blanks.
+size_t ScriptBreak(std::string_view run);
+
 }  // namespace markup
