@@ -158,8 +158,11 @@ void Engine::LayoutLine(size_t& pos, size_t& end, const TRect& r, Pass pass) {
     // Cut the next run.
     size_t runEnd = pos;
     if (wordWrap) {
+      // Scripts written without blanks all lie at U+0E00 and above: three or
+      // four UTF-8 bytes, led by 0xE0 or more.
       bool wide = false;
-      while (runEnd < end && data[runEnd] != ' ' && data[runEnd] != '<') wide |= (data[runEnd++] & 0x80) != 0;
+      while (runEnd < end && data[runEnd] != ' ' && data[runEnd] != '<')
+        wide |= static_cast<unsigned char>(data[runEnd++]) >= 0xE0;
       if (runEnd < end && data[runEnd] == ' ') ++runEnd;
       // Text without blanks (Chinese, Japanese, ...) also breaks where its script allows.
       if (wide) runEnd = pos + ScriptBreak(std::string_view(data + pos, runEnd - pos));
