@@ -131,10 +131,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
           if ((*items)[at] != markup) Fail("a write without its parameter changed the item", *list);
           break;
         }
-        // Only an anchor whose content is plain text: with a tag inside, the
-        // write goes astray (the next anchor whose content equals it gets it).
-        std::string cls, content, props, hint;
-        if (!ExtractParamInfo(markup, href, cls, content, props, hint) || content != stored) break;
         list->SetItemParam(at, href, value);
         if (items->Count() != count) Fail("a write changed the number of items", *list);
         SetHREFValue(markup, href, HTMLPrep(value));
@@ -167,11 +163,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
       case 8: {  // the first item holding href; the check list's calls take the stored (encoded) value
         const std::string href = Href(in), value = Value(in);
         const int holder = list->GetParamRefIndex(href);
-        std::string stored, cls, content, props, hint;
-        const bool plain = holder >= 0 && GetHREFValue((*items)[holder], href, stored) &&
-                           ExtractParamInfo((*items)[holder], href, cls, content, props, hint) && content == stored;
+        std::string stored;
+        const bool held = holder >= 0 && GetHREFValue((*items)[holder], href, stored);
         list->SetParam(href, value);
-        if (!chk && plain && !list->Sorted() && list->GetParam(href) != value)
+        if (!chk && held && !list->Sorted() && list->GetParam(href) != value)
           Fail("SetParam then GetParam differ", *list);
         break;
       }

@@ -73,8 +73,11 @@ TControlTag ParseControlTag(std::string_view tag) {
   return t;
 }
 
-bool GetHREFValue(const std::string& Markup, const std::string& href, std::string& value) {
-  const std::string_view m(Markup);
+namespace {
+
+// Where the value of the first anchor with href lies: from after its tag's
+// ">" to the next "<". False when there is none.
+bool FindHREFValue(std::string_view m, const std::string& href, size_t& start, size_t& end) {
   size_t pos = 0;
   while (true) {
     const size_t p = FindCI(m, "HREF=\"", pos);
@@ -89,18 +92,28 @@ bool GetHREFValue(const std::string& Markup, const std::string& href, std::strin
     if (gt == std::string_view::npos) return false;
     const size_t lt = m.find('<', gt + 1);
     if (lt == std::string_view::npos) return false;
-    value.assign(m.substr(gt + 1, lt - gt - 1));
+    start = gt + 1;
+    end = lt;
     return true;
   }
 }
 
+}  // namespace
+
+bool GetHREFValue(const std::string& Markup, const std::string& href, std::string& value) {
+  size_t start = 0, end = 0;
+  if (!FindHREFValue(Markup, href, start, end)) return false;
+  value.assign(Markup, start, end - start);
+  return true;
+}
+
 bool SetHREFValue(std::string& Markup, const std::string& href, const std::string& value) {
-  std::string old;
-  if (!GetHREFValue(Markup, href, old)) return false;
-  const size_t p = FindCI(Markup, UpperCase("href=\"" + href + "\""));
-  if (p == std::string::npos) return false;
-  const size_t hit = FindCI(Markup, UpperCase(">" + old + "</"), p);
-  if (hit != std::string::npos) Markup.replace(hit + 1, old.size(), value);
+  // The value is written where GetHREFValue reads it: in that anchor, also
+  // when tags follow its text (a search for the old text could miss it or
+  // land in a later anchor that shows the same text).
+  size_t start = 0, end = 0;
+  if (!FindHREFValue(Markup, href, start, end)) return false;
+  Markup.replace(start, end - start, value);
   return true;
 }
 

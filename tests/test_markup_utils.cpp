@@ -23,10 +23,14 @@ TEST(HrefValue, SetRewritesOnlyThatAnchor) {
   EXPECT_EQ(m, "<a href=\"a\">12</a> <a href=\"Size\" class=\"SPIN\">14</a> tail");
   EXPECT_FALSE(SetHREFValue(m, "nosuch", "1"));
   EXPECT_EQ(m, "<a href=\"a\">12</a> <a href=\"Size\" class=\"SPIN\">14</a> tail");
-  // A value followed by a tag cannot be replaced, yet the call reports success.
-  std::string tagged = "<a href=\"t\">v<b>x</b></a>";
+  // A value followed by a tag is written where it is read, never into a
+  // later anchor that shows the same text.
+  std::string tagged = "<a href=\"t\">v<b>x</b></a> <a href=\"u\">v</a>";
   EXPECT_TRUE(SetHREFValue(tagged, "t", "w"));
-  EXPECT_EQ(tagged, "<a href=\"t\">v<b>x</b></a>");
+  EXPECT_EQ(tagged, "<a href=\"t\">w<b>x</b></a> <a href=\"u\">v</a>");
+  std::string value;
+  EXPECT_TRUE(GetHREFValue(tagged, "t", value));
+  EXPECT_EQ(value, "w");
   // Empty values both ways.
   std::string e = "<a href=\"e\"></a>";
   EXPECT_TRUE(SetHREFValue(e, "e", "filled"));
