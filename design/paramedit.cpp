@@ -235,33 +235,52 @@ const char* const kFontSizes[] = {"8",  "9",  "10", "11", "12", "14", "16", "18"
 }  // namespace
 
 TParamEditorBase::TParamEditorBase(QWidget* parent) : QDialog(parent) {
-  setWindowTitle("Parameter editor");
+  setWindowTitle(QCoreApplication::translate("TParamEditorBase", "Parameter editor"));
 
   ToolBar1 = new QToolBar(this);
   ToolBar1->setObjectName("ToolBar1");
-  BoldButton = AddButton("BoldButton", "Bold", "B", true);
-  ItalicButton = AddButton("ItalicButton", "Italic", "I", true);
-  UnderlineButton = AddButton("UnderlineButton", "Underline", "U", true);
-  LeftAlign = AddButton("LeftAlign", "Align left", "L", true);
-  CenterAlign = AddButton("CenterAlign", "Center", "C", true);
-  RightAlign = AddButton("RightAlign", "Align right", "R", true);
-  URLButton = AddButton("URLButton", "Set hyperlink", "A", true);
-  ToolButton1 = AddButton("ToolButton1", "Font color", "Fc", false);
-  Superscript = AddButton("Superscript", "Superscript", "x\xc2\xb2", true);
-  Subscript = AddButton("Subscript", "Subscript", "x\xe2\x82\x82", true);
-  ToolButton2 = AddButton("ToolButton2", "Line break", "BR", false);
-  ToolButton3 = AddButton("ToolButton3", "Font background", "Bg", false);
-  ToolButton4 = AddButton("ToolButton4", "Insert image", "Img", false);
-  ToolButton5 = AddButton("ToolButton5", "Set indent", "Ind", false);
-  ToolButton6 = AddButton("ToolButton6", "Blink", "Bl", false);
+  BoldButton = AddButton("BoldButton", QT_TRANSLATE_NOOP("TParamEditorBase", "Bold"),
+                         QT_TRANSLATE_NOOP("TParamEditorBase", "B"), true);
+  ItalicButton = AddButton("ItalicButton", QT_TRANSLATE_NOOP("TParamEditorBase", "Italic"),
+                           QT_TRANSLATE_NOOP("TParamEditorBase", "I"), true);
+  UnderlineButton = AddButton("UnderlineButton", QT_TRANSLATE_NOOP("TParamEditorBase", "Underline"),
+                              QT_TRANSLATE_NOOP("TParamEditorBase", "U"), true);
+  LeftAlign = AddButton("LeftAlign", QT_TRANSLATE_NOOP("TParamEditorBase", "Align left"),
+                        QT_TRANSLATE_NOOP("TParamEditorBase", "L"), true);
+  CenterAlign = AddButton("CenterAlign", QT_TRANSLATE_NOOP("TParamEditorBase", "Center"),
+                          QT_TRANSLATE_NOOP("TParamEditorBase", "C"), true);
+  RightAlign = AddButton("RightAlign", QT_TRANSLATE_NOOP("TParamEditorBase", "Align right"),
+                         QT_TRANSLATE_NOOP("TParamEditorBase", "R"), true);
+  URLButton = AddButton("URLButton", QT_TRANSLATE_NOOP("TParamEditorBase", "Set hyperlink"),
+                        QT_TRANSLATE_NOOP("TParamEditorBase", "A"), true);
+  ToolButton1 = AddButton("ToolButton1", QT_TRANSLATE_NOOP("TParamEditorBase", "Font color"),
+                          QT_TRANSLATE_NOOP("TParamEditorBase", "Fc"), false);
+  Superscript = AddButton("Superscript", QT_TRANSLATE_NOOP("TParamEditorBase", "Superscript"), "x\xc2\xb2", true);
+  Subscript = AddButton("Subscript", QT_TRANSLATE_NOOP("TParamEditorBase", "Subscript"), "x\xe2\x82\x82", true);
+  ToolButton2 = AddButton("ToolButton2", QT_TRANSLATE_NOOP("TParamEditorBase", "Line break"),
+                          QT_TRANSLATE_NOOP("TParamEditorBase", "BR"), false);
+  ToolButton3 = AddButton("ToolButton3", QT_TRANSLATE_NOOP("TParamEditorBase", "Font background"),
+                          QT_TRANSLATE_NOOP("TParamEditorBase", "Bg"), false);
+  ToolButton4 = AddButton("ToolButton4", QT_TRANSLATE_NOOP("TParamEditorBase", "Insert image"),
+                          QT_TRANSLATE_NOOP("TParamEditorBase", "Img"), false);
+  ToolButton5 = AddButton("ToolButton5", QT_TRANSLATE_NOOP("TParamEditorBase", "Set indent"),
+                          QT_TRANSLATE_NOOP("TParamEditorBase", "Ind"), false);
+  ToolButton6 = AddButton("ToolButton6", QT_TRANSLATE_NOOP("TParamEditorBase", "Blink"),
+                          QT_TRANSLATE_NOOP("TParamEditorBase", "Bl"), false);
   // Not a check button, but it shows whether the caret is in a list.
-  ListButton = AddButton("ListButton", "Bullet", "\xe2\x80\xa2", true);
-  ToolButton8 = AddButton("ToolButton8", "Shadow", "Sh", false);
-  dbfields = AddButton("dbfields", "Database field", "DB", false);
-  ToolButton12 = AddButton("ToolButton12", "Insert parameter", "P", false);
-  AcceptBtn = AddButton("AcceptBtn", "Accept changes", "OK", false);
-  CancelBtn = AddButton("CancelBtn", "Cancel changes", "X", false);
-  ToolButton9 = AddButton("ToolButton9", "Enable preview", "Pv", true);
+  ListButton = AddButton("ListButton", QT_TRANSLATE_NOOP("TParamEditorBase", "Bullet"), "\xe2\x80\xa2", true);
+  ToolButton8 = AddButton("ToolButton8", QT_TRANSLATE_NOOP("TParamEditorBase", "Shadow"),
+                          QT_TRANSLATE_NOOP("TParamEditorBase", "Sh"), false);
+  dbfields = AddButton("dbfields", QT_TRANSLATE_NOOP("TParamEditorBase", "Database field"),
+                       QT_TRANSLATE_NOOP("TParamEditorBase", "DB"), false);
+  ToolButton12 = AddButton("ToolButton12", QT_TRANSLATE_NOOP("TParamEditorBase", "Insert parameter"),
+                           QT_TRANSLATE_NOOP("TParamEditorBase", "P"), false);
+  AcceptBtn = AddButton("AcceptBtn", QT_TRANSLATE_NOOP("TParamEditorBase", "Accept changes"),
+                        QT_TRANSLATE_NOOP("TParamEditorBase", "OK"), false);
+  CancelBtn = AddButton("CancelBtn", QT_TRANSLATE_NOOP("TParamEditorBase", "Cancel changes"),
+                        QT_TRANSLATE_NOOP("TParamEditorBase", "X"), false);
+  ToolButton9 = AddButton("ToolButton9", QT_TRANSLATE_NOOP("TParamEditorBase", "Enable preview"),
+                          QT_TRANSLATE_NOOP("TParamEditorBase", "Pv"), true);
   ToolButton9->setChecked(true);
   // A button of a tool bar is shown and hidden through its action.
   for (QAction* a : ToolBar1->actions())
@@ -316,10 +335,14 @@ TParamEditorBase::TParamEditorBase(QWidget* parent) : QDialog(parent) {
     InsertAtSelStart(m, "<BR>");
     Edited(m);
   });
-  connect(ToolButton4, &QToolButton::clicked, this,
-          [this] { InsertValueTag("Image", "Image reference", "0", "<IMG", "src"); });
-  connect(ToolButton5, &QToolButton::clicked, this,
-          [this] { InsertValueTag("Set indent", "Indent value", "0", "<IND", "x"); });
+  connect(ToolButton4, &QToolButton::clicked, this, [this] {
+    InsertValueTag(QT_TRANSLATE_NOOP("TParamEditorBase", "Image"),
+                   QT_TRANSLATE_NOOP("TParamEditorBase", "Image reference"), "0", "<IMG", "src");
+  });
+  connect(ToolButton5, &QToolButton::clicked, this, [this] {
+    InsertValueTag(QT_TRANSLATE_NOOP("TParamEditorBase", "Set indent"),
+                   QT_TRANSLATE_NOOP("TParamEditorBase", "Indent value"), "0", "<IND", "x");
+  });
   connect(ListButton, &QToolButton::clicked, this, [this] { ListButtonClick(); });
   connect(dbfields, &QToolButton::clicked, this, [this] { DbFieldsClick(); });
   connect(ToolButton12, &QToolButton::clicked, this, [this] { ParameterClick(); });
@@ -351,9 +374,12 @@ TParamEditorBase::~TParamEditorBase() {
 QToolButton* TParamEditorBase::AddButton(const char* name, const char* hint, const char* glyph, bool check) {
   auto* b = new QToolButton(ToolBar1);
   b->setObjectName(name);
-  b->setToolTip(hint);
-  b->setStatusTip(hint);
-  b->setText(QString::fromUtf8(glyph));
+  const QString shownHint = QCoreApplication::translate("TParamEditorBase", hint);
+  b->setToolTip(shownHint);
+  b->setStatusTip(shownHint);
+  // Glyphs that are letters are translated too (a language may abbreviate
+  // otherwise); a symbol has no entry in a translation and stays as it is.
+  b->setText(QCoreApplication::translate("TParamEditorBase", glyph));
   b->setCheckable(check);
   b->setAutoRaise(true);
   b->setFocusPolicy(Qt::NoFocus);
@@ -547,8 +573,8 @@ void TParamEditorBase::URLButtonClick() {
   }
   QPointer<TParamEditorBase> self(this);
   QPointer<QInputDialog> dlg = new QInputDialog(this);
-  dlg->setWindowTitle("Anchor");
-  dlg->setLabelText("Anchor value");
+  dlg->setWindowTitle(QCoreApplication::translate("TParamEditorBase", "Anchor"));
+  dlg->setLabelText(QCoreApplication::translate("TParamEditorBase", "Anchor value"));
   dlg->setTextValue(QString());
   const int r = dlg->exec();
   if (!self) return;
@@ -614,8 +640,8 @@ void TParamEditorBase::InsertValueTag(const char* title, const char* prompt, con
                                       const std::string& tag, const std::string& attr) {
   QPointer<TParamEditorBase> self(this);
   QPointer<QInputDialog> dlg = new QInputDialog(this);
-  dlg->setWindowTitle(title);
-  dlg->setLabelText(prompt);
+  dlg->setWindowTitle(QCoreApplication::translate("TParamEditorBase", title));
+  dlg->setLabelText(QCoreApplication::translate("TParamEditorBase", prompt));
   dlg->setTextValue(initial);
   const int r = dlg->exec();
   if (!self) return;
@@ -688,10 +714,18 @@ struct TParamType {
 };
 
 constexpr TParamType kParamTypes[] = {
-    {"Edit", "EDIT"},          {"Spin edit", "SPIN"},         {"Mask edit", "MASK"},
-    {"Time edit", "TIME"},     {"Date picker", "DATE"},       {"Dropdown list", "LIST"},
-    {"Popup menu", "MENU"},    {"Directory picker", "DIR"},   {"Input query", "QUERY"},
-    {"Custom editor", "CUSTOM"}, {"Link", ""},                {"Toggle", "TOGGLE"},
+    {QT_TRANSLATE_NOOP("TParamInfo", "Edit"), "EDIT"},
+    {QT_TRANSLATE_NOOP("TParamInfo", "Spin edit"), "SPIN"},
+    {QT_TRANSLATE_NOOP("TParamInfo", "Mask edit"), "MASK"},
+    {QT_TRANSLATE_NOOP("TParamInfo", "Time edit"), "TIME"},
+    {QT_TRANSLATE_NOOP("TParamInfo", "Date picker"), "DATE"},
+    {QT_TRANSLATE_NOOP("TParamInfo", "Dropdown list"), "LIST"},
+    {QT_TRANSLATE_NOOP("TParamInfo", "Popup menu"), "MENU"},
+    {QT_TRANSLATE_NOOP("TParamInfo", "Directory picker"), "DIR"},
+    {QT_TRANSLATE_NOOP("TParamInfo", "Input query"), "QUERY"},
+    {QT_TRANSLATE_NOOP("TParamInfo", "Custom editor"), "CUSTOM"},
+    {QT_TRANSLATE_NOOP("TParamInfo", "Link"), ""},
+    {QT_TRANSLATE_NOOP("TParamInfo", "Toggle"), "TOGGLE"},
 };
 
 std::string Attribute(const char* name, const std::string& value) { return std::string(name) + "=\"" + value + "\""; }
@@ -700,7 +734,7 @@ std::string Attribute(const char* name, const std::string& value) { return std::
 
 TParamInfo::TParamInfo(QWidget* parent) : QDialog(parent) {
   setObjectName("ParamInfo");
-  setWindowTitle("Parameter info");
+  setWindowTitle(QCoreApplication::translate("TParamInfo", "Parameter info"));
   // Captions in the first column, each field beside its caption at its own
   // width; the dialog takes its designed size, or more where the captions
   // and fields need it in the font in use.
@@ -709,7 +743,7 @@ TParamInfo::TParamInfo(QWidget* parent) : QDialog(parent) {
   int rows = 0;
   auto row = [this, grid, &rows](QLabel*& label, const char* name, const char* caption, QWidget* field, int width) {
     const int r = rows++;
-    label = new QLabel(QString::fromUtf8(caption), this);
+    label = new QLabel(QCoreApplication::translate("TParamInfo", caption), this);
     label->setObjectName(name);
     label->setBuddy(field);
     field->setFixedWidth(width);
@@ -725,19 +759,19 @@ TParamInfo::TParamInfo(QWidget* parent) : QDialog(parent) {
   ptype = new QComboBox(this);
   ptype->setObjectName("ptype");
   ptype->setEditable(false);
-  for (const TParamType& t : kParamTypes) ptype->addItem(t.entry);
+  for (const TParamType& t : kParamTypes) ptype->addItem(QCoreApplication::translate("TParamInfo", t.entry));
   ptype->setCurrentIndex(0);
   pextra = new QLineEdit(this);
   pextra->setObjectName("pextra");
-  row(Label1, "Label1", "Parameter name : ", pid, 121);
-  row(Label2, "Label2", "Parameter value :", pval, 337);
-  row(Label3, "Label3", "Parameter hint :", phint, 337);
-  row(Label4, "Label4", "Parameter type :", ptype, 177);
-  row(Label5, "Label5", "Parameter extra :", pextra, 337);
-  Button1 = new QPushButton("OK", this);
+  row(Label1, "Label1", QT_TRANSLATE_NOOP("TParamInfo", "Parameter name : "), pid, 121);
+  row(Label2, "Label2", QT_TRANSLATE_NOOP("TParamInfo", "Parameter value :"), pval, 337);
+  row(Label3, "Label3", QT_TRANSLATE_NOOP("TParamInfo", "Parameter hint :"), phint, 337);
+  row(Label4, "Label4", QT_TRANSLATE_NOOP("TParamInfo", "Parameter type :"), ptype, 177);
+  row(Label5, "Label5", QT_TRANSLATE_NOOP("TParamInfo", "Parameter extra :"), pextra, 337);
+  Button1 = new QPushButton(QCoreApplication::translate("TParamInfo", "OK"), this);
   Button1->setObjectName("Button1");
   Button1->setDefault(true);
-  Button2 = new QPushButton("Cancel", this);
+  Button2 = new QPushButton(QCoreApplication::translate("TParamInfo", "Cancel"), this);
   Button2->setObjectName("Button2");
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
@@ -784,8 +818,9 @@ bool QueryParameterInfo(QWidget* parent, std::string& anchor) {
   if (named) anchor = dialog->Anchor();
   delete dialog.data();
   if (ok && !named) {
-    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Information, QCoreApplication::applicationName(),
-                                                "No ID specified for parameter", QMessageBox::Ok, parent);
+    QPointer<QMessageBox> box = new QMessageBox(
+        QMessageBox::Information, QCoreApplication::applicationName(),
+        QCoreApplication::translate("TParamInfo", "No ID specified for parameter"), QMessageBox::Ok, parent);
     box->exec();
     delete box.data();
   }

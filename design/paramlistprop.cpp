@@ -1,5 +1,6 @@
 #include "design/paramlistprop.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QSplitter>
 #include <QStatusBar>
@@ -9,11 +10,13 @@
 
 namespace {
 
+// The hint and a glyph that is a word are marked for translation in the
+// editor's context; a symbol has no entry in a translation and stays as it is.
 QToolButton* SpeedButton(QWidget* parent, const char* name, const char* hint, const char* glyph) {
   auto* b = new QToolButton(parent);
   b->setObjectName(name);
-  b->setToolTip(hint);
-  b->setText(glyph);
+  b->setToolTip(QCoreApplication::translate("Tparamlisteditor", hint));
+  b->setText(QCoreApplication::translate("Tparamlisteditor", glyph));
   b->setFocusPolicy(Qt::NoFocus);
   return b;
 }
@@ -25,10 +28,12 @@ Tparamlisteditor::Tparamlisteditor(QWidget* parent) : TParamEditorBase(parent) {
   auto* left = new QWidget(this);
   left->setObjectName("Panel1");
   left->setFixedWidth(249);
-  SpeedButton1 = SpeedButton(left, "SpeedButton1", "Add item to list", "+");
-  SpeedButton4 = SpeedButton(left, "SpeedButton4", "Insert item in list", "Ins");
-  SpeedButton2 = SpeedButton(left, "SpeedButton2", "Remove item from list", "-");
-  SpeedButton3 = SpeedButton(left, "SpeedButton3", "Update item in list", "Upd");
+  SpeedButton1 = SpeedButton(left, "SpeedButton1", QT_TRANSLATE_NOOP("Tparamlisteditor", "Add item to list"), "+");
+  SpeedButton4 = SpeedButton(left, "SpeedButton4", QT_TRANSLATE_NOOP("Tparamlisteditor", "Insert item in list"),
+                             QT_TRANSLATE_NOOP("Tparamlisteditor", "Ins"));
+  SpeedButton2 = SpeedButton(left, "SpeedButton2", QT_TRANSLATE_NOOP("Tparamlisteditor", "Remove item from list"), "-");
+  SpeedButton3 = SpeedButton(left, "SpeedButton3", QT_TRANSLATE_NOOP("Tparamlisteditor", "Update item in list"),
+                             QT_TRANSLATE_NOOP("Tparamlisteditor", "Upd"));
   ParamListBox1 = new TParamListBox(nullptr, left);
   ParamListBox1->setObjectName("ParamListBox1");
   ParamListBox1->SetShowSelection(true);

@@ -11,11 +11,13 @@
 
 namespace {
 
+// The hint and a glyph that is a word are marked for translation in the
+// editor's context; a symbol has no entry in a translation and stays as it is.
 QToolButton* SpeedButton(QWidget* parent, const char* name, const char* hint, const char* glyph) {
   auto* b = new QToolButton(parent);
   b->setObjectName(name);
-  b->setToolTip(hint);
-  b->setText(glyph);
+  b->setToolTip(QCoreApplication::translate("Tparamtreeeditor", hint));
+  b->setText(QCoreApplication::translate("Tparamtreeeditor", glyph));
   b->setFocusPolicy(Qt::NoFocus);
   return b;
 }
@@ -27,10 +29,11 @@ Tparamtreeeditor::Tparamtreeeditor(QWidget* parent) : TParamEditorBase(parent) {
   auto* left = new QWidget(this);
   left->setObjectName("Panel1");
   left->setFixedWidth(249);
-  SpeedButton1 = SpeedButton(left, "SpeedButton1", "Add new item", "+");
-  SpeedButton4 = SpeedButton(left, "SpeedButton4", "Add new subitem", "+>");
-  SpeedButton2 = SpeedButton(left, "SpeedButton2", "Remove item", "-");
-  SpeedButton3 = SpeedButton(left, "SpeedButton3", "Update item", "Upd");
+  SpeedButton1 = SpeedButton(left, "SpeedButton1", QT_TRANSLATE_NOOP("Tparamtreeeditor", "Add new item"), "+");
+  SpeedButton4 = SpeedButton(left, "SpeedButton4", QT_TRANSLATE_NOOP("Tparamtreeeditor", "Add new subitem"), "+>");
+  SpeedButton2 = SpeedButton(left, "SpeedButton2", QT_TRANSLATE_NOOP("Tparamtreeeditor", "Remove item"), "-");
+  SpeedButton3 = SpeedButton(left, "SpeedButton3", QT_TRANSLATE_NOOP("Tparamtreeeditor", "Update item"),
+                             QT_TRANSLATE_NOOP("Tparamtreeeditor", "Upd"));
   ParamTreeview1 = new TParamTreeview(nullptr, left);
   ParamTreeview1->setObjectName("ParamTreeview1");
   ParamTreeview1->SetIndent(19);
@@ -90,9 +93,7 @@ void Tparamtreeeditor::ParamTreeview1Click() {
   if (TTreeNode* selected = ParamTreeview1->Selected()) SetMemoText(selected->Text());
 }
 
-bool Tparamtreeeditor::ParamTreeview1DragOver(int X, int Y) const {
-  return ParamTreeview1->GetNodeAt(X, Y) != nullptr;
-}
+bool Tparamtreeeditor::ParamTreeview1DragOver(int X, int Y) const { return ParamTreeview1->GetNodeAt(X, Y) != nullptr; }
 
 void Tparamtreeeditor::ParamTreeview1DragDrop(int X, int Y) {
   TTreeNode* target = ParamTreeview1->GetNodeAt(X, Y);
@@ -132,7 +133,7 @@ bool Tparamtreeeditor::eventFilter(QObject* watched, QEvent* event) {
       }
       if (m_dragging)
         ParamTreeview1->viewport()->setCursor(ParamTreeview1DragOver(p.x(), p.y()) ? Qt::DragMoveCursor
-                                                                                 : Qt::ForbiddenCursor);
+                                                                                   : Qt::ForbiddenCursor);
       return true;
     }
     case QEvent::MouseButtonRelease: {

@@ -147,7 +147,6 @@ void TParamEditCycle::StartParamDir(const std::string& href, const std::string& 
   if (m_dirInitial.size() > 260) m_dirInitial.resize(260);
   m_dirAnchor = TPoint(rect.Left, rect.Bottom);
   TFolderBrowser browser;
-  browser.Title = "Select directory";
   browser.Owner = Application->MainForm();
   browser.OnInitialized = [this](QFileDialog* dialog) {
     std::string start = m_dirInitial;

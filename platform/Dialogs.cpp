@@ -1,10 +1,11 @@
 #include "platform/Dialogs.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 
 bool TFolderBrowser::Execute(std::string& path) {
-  QFileDialog dialog(Owner, QString::fromStdString(Title));
+  QFileDialog dialog(Owner, QCoreApplication::translate("TFolderBrowser", Title.c_str()));
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOption(QFileDialog::ShowDirsOnly, true);
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);

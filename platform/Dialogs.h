@@ -11,8 +11,10 @@ class QFileDialog;
 /// A modal folder chooser over Qt's directory dialog.
 class TFolderBrowser {
  public:
-  /// The dialog's caption.
-  std::string Title = "Select directory";
+  /// The dialog's caption. It goes through the installed translators (context
+  /// "TFolderBrowser") when the dialog runs: the default is translated, and so
+  /// is a caption set here that a translation holds.
+  std::string Title = QT_TRANSLATE_NOOP("TFolderBrowser", "Select directory");
   /// The folder selected when the dialog opens.
   std::string InitialDir;
   /// The window the dialog belongs to.

@@ -1,8 +1,10 @@
 #include "platform/Forms.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QToolTip>
+#include <QTranslator>
 
 namespace {
 TApplication applicationObject;
@@ -46,4 +48,23 @@ QWidget* TScreen::ActiveForm() const { return QApplication::activeWindow(); }
 int TScreen::PixelsPerInch() const {
   const QScreen* s = QGuiApplication::primaryScreen();
   return s ? static_cast<int>(s->logicalDotsPerInchY()) : 96;
+}
+
+bool ParamInstallTranslator(const QLocale& locale) {
+  // The one this function installed, owned by the application object.
+  static QPointer<QTranslator> installed;
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) return false;
+  if (installed) {
+    QCoreApplication::removeTranslator(installed);
+    delete installed.data();
+  }
+  auto* translator = new QTranslator(app);
+  if (!translator->load(locale, QStringLiteral("paramcontrols"), QStringLiteral("_"), QStringLiteral(":/i18n"))) {
+    delete translator;
+    return false;
+  }
+  QCoreApplication::installTranslator(translator);
+  installed = translator;
+  return true;
 }

@@ -2,6 +2,7 @@
 /// The application and the screen: the main window, hints, the desktop.
 #pragma once
 
+#include <QLocale>
 #include <QWidget>
 #include <string>
 
@@ -52,3 +53,14 @@ class TScreen {
 extern TApplication* Application;
 /// The screen object.
 extern TScreen* Screen;
+
+/// Installs the library's translation of its own user interface (the editor
+/// dialogs' buttons, captions and hints, the folder browser's title) for
+/// locale, as Qt loads one: QTranslator::load(locale, "paramcontrols", "_",
+/// ":/i18n") from the translations built into the library, then
+/// QCoreApplication::installTranslator. A translation installed by an earlier
+/// call is removed first. Dialogs take their texts when they are created, so
+/// call it before opening them. False, with none installed, where the library
+/// has no translation for locale (English, the source language, needs none;
+/// QLocale::c() removes the one installed). Needs a QCoreApplication.
+bool ParamInstallTranslator(const QLocale& locale = QLocale());

@@ -1,5 +1,6 @@
 #include "design/qtdesigner/ParamDesignerPlugin.h"
 
+#include <QCoreApplication>
 #include <QIcon>
 #include <QtDesigner/QDesignerFormEditorInterface>
 #include <QtDesigner/QExtensionManager>
@@ -46,17 +47,25 @@ QString DomXml(const QString& cls, const QString& objectName, int width, int hei
   return xml + QStringLiteral("  </customwidget>\n </customwidgets>\n</ui>\n");
 }
 
-const QString kWhatsThisTail = QStringLiteral(
-    " Right-click it and choose Edit markup\u2026 to edit the markup in the markup editor; the look (parameter, "
-    "hover, selection and shadow colours) is in the property editor.");
+// The texts Designer shows for a control (tool tip and What's This) go through
+// the application's translators in the context "TParamDesignerCollection".
+QString Tr(const char* text) { return QCoreApplication::translate("TParamDesignerCollection", text); }
+
+QString WhatsThisTail() {
+  return Tr(QT_TRANSLATE_NOOP("TParamDesignerCollection",
+                              " Right-click it and choose Edit markup\u2026 to edit the markup in the markup editor; "
+                              "the look (parameter, hover, selection and shadow colours) is in the property editor."));
+}
 
 QList<TParamWidgetInfo> Infos() {
   QList<TParamWidgetInfo> infos;
   infos.append({QStringLiteral("TParamLabel"), QStringLiteral("controls/ParamLabel.h"),
                 QStringLiteral(":/paramdesigner/label.png"),
-                QStringLiteral("Parameter label: markup text with parameters edited in place"),
-                QStringLiteral("A static text of markup (htmlText) whose parameters the user edits in place.") +
-                    kWhatsThisTail,
+                Tr(QT_TRANSLATE_NOOP("TParamDesignerCollection",
+                                     "Parameter label: markup text with parameters edited in place")),
+                Tr(QT_TRANSLATE_NOOP("TParamDesignerCollection",
+                                     "A static text of markup (htmlText) whose parameters the user edits in place.")) +
+                    WhatsThisTail(),
                 DomXml(QStringLiteral("TParamLabel"), QStringLiteral("paramLabel"), 260, 40,
                        StringProperty(QStringLiteral("htmlText"),
                                       QStringLiteral("Back up <A href=\"what\" class=\"EDIT\">my documents</A> "
@@ -68,40 +77,47 @@ QList<TParamWidgetInfo> Infos() {
       QStringLiteral("Colour: <A href=\"colour\" class=\"MENU\" props=\"red|green|blue\">green</A>"),
       QStringLiteral("Size: <A href=\"size\" class=\"SPIN\">10</A>"),
       QStringLiteral("Name: <A href=\"name\" class=\"EDIT\">untitled</A>")};
-  infos.append({QStringLiteral("TParamListBox"), QStringLiteral("controls/ParamListbox.h"),
-                QStringLiteral(":/paramdesigner/listbox.png"),
-                QStringLiteral("Parameter list box: a list of markup items with parameters"),
-                QStringLiteral("A list box whose every item (items) is markup with parameters edited in place.") +
-                    kWhatsThisTail,
-                DomXml(QStringLiteral("TParamListBox"), QStringLiteral("paramListBox"), 220, 120,
-                       StringListProperty(QStringLiteral("items"), listItems), QString()),
-                [](QWidget* parent) -> QWidget* { return new TParamListBox(nullptr, parent); }});
-  infos.append({QStringLiteral("TParamCheckList"), QStringLiteral("controls/paramchklist.h"),
-                QStringLiteral(":/paramdesigner/checklist.png"),
-                QStringLiteral("Parameter check list: markup items with check boxes and parameters"),
-                QStringLiteral("A list of markup items (items), each with a check box, whose parameters the user "
-                               "edits in place.") +
-                    kWhatsThisTail,
-                DomXml(QStringLiteral("TParamCheckList"), QStringLiteral("paramCheckList"), 220, 120,
-                       StringListProperty(QStringLiteral("items"),
-                                          {QStringLiteral("Compress <A href=\"level\" class=\"SPIN\">5</A> times"),
-                                           QStringLiteral("Keep <A href=\"copies\" class=\"MENU\" "
-                                                          "props=\"1|2|3\">2</A> copies"),
-                                           QStringLiteral("Verify the backup")}),
-                       QString()),
-                [](QWidget* parent) -> QWidget* { return new TParamCheckList(nullptr, parent); }});
-  infos.append({QStringLiteral("TParamTreeview"), QStringLiteral("controls/paramtreeview.h"),
-                QStringLiteral(":/paramdesigner/treeview.png"),
-                QStringLiteral("Parameter tree view: a tree of markup nodes with parameters"),
-                QStringLiteral("A tree view whose node captions are markup with parameters edited in place. The "
-                               "nodes property holds one line per node, one leading tab per level.") +
-                    kWhatsThisTail,
-                DomXml(QStringLiteral("TParamTreeview"), QStringLiteral("paramTreeview"), 220, 140,
-                       StringProperty(QStringLiteral("nodes"),
-                                      QStringLiteral("Appearance\n\t") + listItems[0] + QStringLiteral("\n\t") +
-                                          listItems[1] + QStringLiteral("\nOwner\n\t") + listItems[2]),
-                       QStringLiteral("nodes")),
-                [](QWidget* parent) -> QWidget* { return new TParamTreeview(nullptr, parent); }});
+  infos.append(
+      {QStringLiteral("TParamListBox"), QStringLiteral("controls/ParamListbox.h"),
+       QStringLiteral(":/paramdesigner/listbox.png"),
+       Tr(QT_TRANSLATE_NOOP("TParamDesignerCollection", "Parameter list box: a list of markup items with parameters")),
+       Tr(QT_TRANSLATE_NOOP("TParamDesignerCollection",
+                            "A list box whose every item (items) is markup with parameters edited in place.")) +
+           WhatsThisTail(),
+       DomXml(QStringLiteral("TParamListBox"), QStringLiteral("paramListBox"), 220, 120,
+              StringListProperty(QStringLiteral("items"), listItems), QString()),
+       [](QWidget* parent) -> QWidget* { return new TParamListBox(nullptr, parent); }});
+  infos.append(
+      {QStringLiteral("TParamCheckList"), QStringLiteral("controls/paramchklist.h"),
+       QStringLiteral(":/paramdesigner/checklist.png"),
+       Tr(QT_TRANSLATE_NOOP("TParamDesignerCollection",
+                            "Parameter check list: markup items with check boxes and parameters")),
+       Tr(QT_TRANSLATE_NOOP(
+           "TParamDesignerCollection",
+           "A list of markup items (items), each with a check box, whose parameters the user edits in place.")) +
+           WhatsThisTail(),
+       DomXml(QStringLiteral("TParamCheckList"), QStringLiteral("paramCheckList"), 220, 120,
+              StringListProperty(QStringLiteral("items"),
+                                 {QStringLiteral("Compress <A href=\"level\" class=\"SPIN\">5</A> times"),
+                                  QStringLiteral("Keep <A href=\"copies\" class=\"MENU\" "
+                                                 "props=\"1|2|3\">2</A> copies"),
+                                  QStringLiteral("Verify the backup")}),
+              QString()),
+       [](QWidget* parent) -> QWidget* { return new TParamCheckList(nullptr, parent); }});
+  infos.append(
+      {QStringLiteral("TParamTreeview"), QStringLiteral("controls/paramtreeview.h"),
+       QStringLiteral(":/paramdesigner/treeview.png"),
+       Tr(QT_TRANSLATE_NOOP("TParamDesignerCollection", "Parameter tree view: a tree of markup nodes with parameters")),
+       Tr(QT_TRANSLATE_NOOP("TParamDesignerCollection",
+                            "A tree view whose node captions are markup with parameters edited in place. The nodes "
+                            "property holds one line per node, one leading tab per level.")) +
+           WhatsThisTail(),
+       DomXml(QStringLiteral("TParamTreeview"), QStringLiteral("paramTreeview"), 220, 140,
+              StringProperty(QStringLiteral("nodes"), QStringLiteral("Appearance\n\t") + listItems[0] +
+                                                          QStringLiteral("\n\t") + listItems[1] +
+                                                          QStringLiteral("\nOwner\n\t") + listItems[2]),
+              QStringLiteral("nodes")),
+       [](QWidget* parent) -> QWidget* { return new TParamTreeview(nullptr, parent); }});
   return infos;
 }
 

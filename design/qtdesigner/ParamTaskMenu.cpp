@@ -88,7 +88,7 @@ bool WriteMarkup(QWidget* widget, const QVariant& value) {
 }
 
 TParamTaskMenu::TParamTaskMenu(QWidget* widget, QObject* parent)
-    : QObject(parent), m_widget(widget), m_editMarkup(new QAction(QStringLiteral("Edit markup\u2026"), this)) {
+    : QObject(parent), m_widget(widget), m_editMarkup(new QAction(tr("Edit markup\u2026"), this)) {
   m_editMarkup->setObjectName(QStringLiteral("editMarkupAction"));
   connect(m_editMarkup, &QAction::triggered, this, &TParamTaskMenu::EditMarkup);
 }
