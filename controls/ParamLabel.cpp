@@ -346,7 +346,7 @@ void TParamLabel::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
   m_pressedControlId.clear();
   if (pressed.Left != -1) InvalidateRectErase(pressed);
   // As a button does: the widget the button went down on, released over it.
-  if (hit.controlId.empty() || !SameText(hit.controlId, pressedId)) return;
+  if (hit.controlId.empty() || hit.controlId != pressedId) return;
   if (hit.controlType == "CHECK") {
     std::string markup = Markup();
     if (SetControlValue(markup, hit.controlId, UpperCase(hit.controlValue) == "TRUE" ? "FALSE" : "TRUE"))
