@@ -60,7 +60,8 @@ std::vector<Embedded> EmbeddedWidgets(const std::string& markup) {
 
 // What the sentence says before pos: the reading text from the sentence's
 // start (after . ! ? : ; or a line break) up to pos, without the blanks and
-// commas around it. A reader names a value by it ("Move mail from").
+// commas around it, its last eight words at most. A reader names a value by
+// it ("Move mail from").
 QString WordsBefore(const std::string& markup, size_t pos) {
   if (pos == std::string::npos) return {};
   QString text = MarkupReadingText(markup.substr(0, pos));
@@ -72,7 +73,10 @@ QString WordsBefore(const std::string& markup, size_t pos) {
   text = text.mid(start);
   while (!text.isEmpty() && (text.back().isSpace() || text.back() == u',' || text.back() == u'('))
     text.chop(1);
-  return text.trimmed();
+  // A name, not a paragraph: the last few words of a long sentence.
+  constexpr qsizetype kWords = 8;
+  const QStringList words = text.simplified().split(u' ', Qt::SkipEmptyParts);
+  return words.size() > kWords ? words.mid(words.size() - kWords).join(u' ') : words.join(u' ');
 }
 
 // The role a reader announces for a parameter of class cls.

@@ -312,6 +312,17 @@ TEST_F(Accessible, ParametersTellTheirKindAndWhatTheySet) {
     EXPECT_EQ(bool(st.checkable), r.checkable);
     EXPECT_EQ(bool(st.checked), r.checked);
   }
+  // A long sentence names its parameter by its last eight words.
+  label->SetHTML("When a message from a sender you have never written to arrives, mark it "
+                 "<a href=\"x\" class=\"EDIT\">junk</a>");
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(label)->child(0)->text(QAccessible::Name),
+            "you have never written to arrives, mark it");
+  label->SetHTML(
+      "Send <a href=\"n\" class=\"SPIN\">3</a> copies. Format <a href=\"f\" class=\"LIST\" props=\"A4|Letter\">A4</a>. "
+      "Ring <a href=\"r\" class=\"TOGGLE\" props=\"loud|quiet\">loud</a>; "
+      "<a href=\"m\" class=\"MENU\" props=\"x|y\" hint=\"Mode\">x</a>; "
+      "Save in <a href=\"d\" class=\"DIR\">/tmp</a>, ask <a href=\"q\" class=\"QUERY\">who</a>; "
+      "on <a href=\"day\" class=\"DATE\">12/14/2026</a> and <a href=\"web\">the site</a>.");
   // The toggle flipped by its press: its state follows.
   iface->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
   EXPECT_FALSE(iface->child(2)->state().checked);
