@@ -276,12 +276,13 @@ TEST_F(Accessible, ATreeShowsItsNodesWithTheirParameters) {
 // Each class of parameter is announced as the widget a reader knows for it,
 // named by what it sets: its hint, else the words before it in the sentence.
 TEST_F(Accessible, ParametersTellTheirKindAndWhatTheySet) {
-  label->SetHTML(
+  const std::string everyClass =
       "Send <a href=\"n\" class=\"SPIN\">3</a> copies. Format <a href=\"f\" class=\"LIST\" props=\"A4|Letter\">A4</a>. "
       "Ring <a href=\"r\" class=\"TOGGLE\" props=\"loud|quiet\">loud</a>; "
       "<a href=\"m\" class=\"MENU\" props=\"x|y\" hint=\"Mode\">x</a>; "
       "Save in <a href=\"d\" class=\"DIR\">/tmp</a>, ask <a href=\"q\" class=\"QUERY\">who</a>; "
-      "on <a href=\"day\" class=\"DATE\">12/14/2026</a> and <a href=\"web\">the site</a>.");
+      "on <a href=\"day\" class=\"DATE\">12/14/2026</a> and <a href=\"web\">the site</a>.";
+  label->SetHTML(everyClass);
   QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(label);
   struct Row {
     const char* name;
@@ -317,12 +318,7 @@ TEST_F(Accessible, ParametersTellTheirKindAndWhatTheySet) {
                  "<a href=\"x\" class=\"EDIT\">junk</a>");
   EXPECT_EQ(QAccessible::queryAccessibleInterface(label)->child(0)->text(QAccessible::Name),
             "you have never written to arrives, mark it");
-  label->SetHTML(
-      "Send <a href=\"n\" class=\"SPIN\">3</a> copies. Format <a href=\"f\" class=\"LIST\" props=\"A4|Letter\">A4</a>. "
-      "Ring <a href=\"r\" class=\"TOGGLE\" props=\"loud|quiet\">loud</a>; "
-      "<a href=\"m\" class=\"MENU\" props=\"x|y\" hint=\"Mode\">x</a>; "
-      "Save in <a href=\"d\" class=\"DIR\">/tmp</a>, ask <a href=\"q\" class=\"QUERY\">who</a>; "
-      "on <a href=\"day\" class=\"DATE\">12/14/2026</a> and <a href=\"web\">the site</a>.");
+  label->SetHTML(everyClass);
   // The toggle flipped by its press: its state follows.
   iface->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
   EXPECT_FALSE(iface->child(2)->state().checked);

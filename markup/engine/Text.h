@@ -10,9 +10,9 @@ namespace markup {
 // first "<#" shown as text, line feeds dropped and carriage returns made <BR>.
 std::string Normalise(std::string_view in);
 
-// Replaces "&nbsp;", "&lt;" and "&gt;" (lower case only) and numeric
-// character references (an ampersand as "&&", as the runs draw it) of a text run into
-// out; false, with out untouched, when the run has none.
+// Replaces the entities of a text run into out: "&nbsp;", "&lt;" and "&gt;"
+// (lower case only) and numeric character references (an ampersand as "&&",
+// as the runs draw it); false, with out untouched, when the run has none.
 bool DecodeRunEntities(std::string_view run, std::string& out);
 
 // A numeric character reference at the start of at ("&#8364;", "&#x20AC;"):
