@@ -5,6 +5,8 @@
 #include <QPointer>
 
 #include "controls/ParamAccessible.h"
+#include "controls/ParamDispatch.h"
+#include "controls/ParamInteraction.h"
 #include "platform/Forms.h"
 
 namespace {
@@ -49,7 +51,58 @@ class LabelSource : public TParamAccessSource {
   TParamLabel* m_label;
 };
 
+// The label's events carry no item.
+struct NoItem {};
+
 }  // namespace
+
+// The label's addressing: one item, its whole markup, laid out in the text rectangle.
+class TParamLabel::Host : public TParamItemHost {
+ public:
+  explicit Host(TParamLabel* label) : m_label(label) {}
+  TParamItem ItemAt(const TPoint&) override { return 0; }
+  bool ItemExists(TParamItem item) override { return item == 0; }
+  std::string ItemMarkup(TParamItem) override { return m_label->Markup(); }
+  void WriteItemMarkup(TParamItem, const std::string& markup) override { m_label->m_html.SetText(markup); }
+  THTMLLayoutResult LayoutItem(TParamItem, const TPoint& p, int rectAnchor) override {
+    TParamLabel* l = m_label;
+    if (l->m_measure.Canvas()->PixelsPerInchX() != l->logicalDpiX()) l->m_measure.SetPixelsPerInch(l->logicalDpiX());
+    TCanvas* c = l->m_measure.Canvas();
+    c->Font()->Assign(*l->Font());
+    THTMLDrawArgs args = l->LayoutArgs();
+    args.FocusIndex = rectAnchor > 0 ? rectAnchor : l->FocusParam();
+    args.BlinkOn = false;
+    args.ParamColor = clWhite;
+    args.ShadowColor = clNone;
+    const THTMLLayout layout(c, l->GetDisplText(), l->TextRect(), args);
+    THTMLLayoutResult r = rectAnchor > 0 ? layout.AnchorRect(rectAnchor, p) : layout.HitTest(p);
+    if (r.RectAnchorIndex >= 0) InflateRect(r.AnchorRect, 1, 1);
+    return r;
+  }
+  TRect ItemRect(TParamItem) override { return m_label->ClientRect(); }
+  TParamItem CurrentItem() override { return 0; }
+  void SelectItem(TParamItem, bool) override {}
+  TParamItem NextItem(TParamItem item) override { return item == kNoParamItem ? 0 : kNoParamItem; }
+  int AccessIndex(TParamItem) override { return -1; }
+  bool Raise(TParamEvent& e) override { return RaiseParamEvent(m_label, NoItem{}, e); }
+  QWidget* Widget() override { return m_label; }
+  TPoint ClientToScreen(const TPoint& p) override { return m_label->ClientToScreen(p); }
+  TPoint MousePos() override {
+    const QPoint p = m_label->mapFromGlobal(QCursor::pos());
+    return TPoint(p.x(), p.y());
+  }
+  bool MouseInside() override {
+    const TPoint p = MousePos();
+    return m_label->isVisible() && m_label->rect().contains(p.X, p.Y);
+  }
+  void Repaint(const TRect& r) override { m_label->InvalidateRect(r, true); }
+  TCursor Cursor() override { return m_label->Cursor(); }
+  void SetCursor(TCursor c) override { m_label->SetCursor(c); }
+  bool TabStop() override { return m_label->TabStop(); }
+
+ private:
+  TParamLabel* m_label;
+};
 
 TParamLabel::TParamLabel(TComponent* AOwner, QWidget* parent) : TStaticText(AOwner, parent) {
   SetCaption("");
@@ -57,7 +110,7 @@ TParamLabel::TParamLabel(TComponent* AOwner, QWidget* parent) : TStaticText(AOwn
   SetTabStop(false);
   resize(100, 32);
   m_html.OnChange = [this](TObject*) { UpdateDisplText(); };
-  m_cycle = std::make_unique<TParamEditCycle>(static_cast<TParamCycleHost*>(this), this);
+  m_core = std::make_unique<TParamInteraction>(std::make_unique<Host>(this), TParamControlKind::Label, m_options, this);
   ParamAccessibleControlReady(
       this, [](QWidget* w) { return std::make_unique<LabelSource>(static_cast<TParamLabel*>(w)); });
 }
@@ -89,7 +142,7 @@ void TParamLabel::SetParamColor(TColor v) {
 }
 
 void TParamLabel::SetParamHint(bool v) {
-  m_paramHint = v;
+  m_options.paramHint = v;
   if (v) SetShowHint(true);
 }
 
@@ -181,12 +234,12 @@ void TParamLabel::Paint() {
   }
   const QPoint mouse = mapFromGlobal(QCursor::pos());
   THTMLDrawArgs args = LayoutArgs();
-  args.FocusIndex = hasFocus() ? m_focusParam : -1;
-  args.HoverIndex = m_hoverIndex;
+  args.FocusIndex = hasFocus() ? m_core->FocusParam() : -1;
+  args.HoverIndex = m_core->HoverIndex();
   args.BlinkOn = false;
   args.ParamColor = m_paramColor;
-  args.HoverColor = m_hover ? m_hoverColor : clNone;
-  args.HoverFontColor = m_hover ? m_hoverFontColor : clNone;
+  args.HoverColor = m_options.hover ? m_hoverColor : clNone;
+  args.HoverFontColor = m_options.hover ? m_hoverFontColor : clNone;
   args.ShadowColor = m_shadowColor;
   const THTMLLayoutResult drawn = THTMLLayout(c, GetDisplText(), text, args).Draw(TPoint(mouse.x(), mouse.y()));
   m_hyperLinkCount = drawn.AnchorCount;
@@ -204,11 +257,11 @@ THTMLDrawArgs TParamLabel::LayoutArgs() const {
   THTMLDrawArgs a;
   a.Images = m_images;
   a.ShadowOffset = m_shadowOffset;
-  a.HoverTracking = m_hover;
-  a.ButtonDown = m_mouseIsDown;
+  a.HoverTracking = m_options.hover;
+  a.ButtonDown = m_core && m_core->MouseIsDown();
   a.PictureCache = &m_pictureCache;
   a.ThemeWindow = HandleOf(const_cast<TParamLabel*>(this));
-  a.LineSpacing = m_lineSpacing;
+  a.LineSpacing = m_options.lineSpacing;
   return a;
 }
 
@@ -238,147 +291,55 @@ QSize TParamLabel::sizeHint() const {
 
 int TParamLabel::heightForWidth(int width) const { return Measure(width).cy + 6; }
 
-// ------------------------------------------------------------------ hit test
+// ---------------------------------------------------------- interaction
 
-TParamLabel::HitResult TParamLabel::IsParam(int x, int y, int focus, bool wantRect) {
-  if (m_measure.Canvas()->PixelsPerInchX() != logicalDpiX()) m_measure.SetPixelsPerInch(logicalDpiX());
-  TCanvas* c = m_measure.Canvas();
-  c->Font()->Assign(*Font());
-  THTMLDrawArgs args = LayoutArgs();
-  args.FocusIndex = focus;
-  args.BlinkOn = false;
-  args.ParamColor = clWhite;
-  args.ShadowColor = clNone;
-  const THTMLLayout layout(c, GetDisplText(), TextRect(), args);
-  // The engine numbers anchors from 1 when asked for a rectangle.
-  const THTMLLayoutResult found = wantRect ? layout.AnchorRect(focus, TPoint(x, y)) : layout.HitTest(TPoint(x, y));
-  m_mouseIndex = found.RectAnchorIndex;
-  HitResult r;
-  if (found.Hit) r.anchor = found.HitAnchor.value_or(std::string());
-  r.controlRect = found.ControlRect;
-  r.controlId = found.ControlID;
-  r.controlValue = found.ControlValue;
-  r.controlType = found.ControlType;
-  TRect anchorRect = found.RectAnchorIndex >= 0 ? found.AnchorRect : TRect();
-  InflateRect(anchorRect, 1, 1);
-  r.anchorRect = anchorRect;
-  if (r.anchor == "ctrl") r.anchor.clear();  // a widget, not a parameter
-  return r;
-}
-
-// ------------------------------------------------------------------- mouse
+bool TParamLabel::Editing() const { return m_core->Editing(); }
+int TParamLabel::HoverIndex() const { return m_core->HoverIndex(); }
+const std::string& TParamLabel::HoverAnchor() const { return m_core->HoverHref(); }
+TParamEditCycle* TParamLabel::EditCycle() const { return m_core->Cycle(); }
+int TParamLabel::FocusParam() const { return m_core->FocusParam(); }
 
 void TParamLabel::MouseMove(TShiftState Shift, int X, int Y) {
-  TStaticText::MouseMove(Shift, X, Y);
-  // The enter and exit handlers may free the label: nothing follows them then.
   const QPointer<QWidget> alive(this);
-  const HitResult hit = IsParam(X, Y, m_focusParam, false);
-  if (hit.anchor != m_hintAnchor) Application->CancelHint();
-  m_hintAnchor = hit.anchor;
-
-  if (hit.controlId.empty() && !m_hoverControlId.empty()) {
-    InvalidateRectErase(m_hoverControlRect);
-    m_hoverControlId.clear();
-  } else if (!hit.controlId.empty() && hit.controlId != m_hoverControlId) {
-    InvalidateRectErase(hit.controlRect);
-    m_hoverControlId = hit.controlId;
-    m_hoverControlRect = hit.controlRect;
-  }
-
-  if (!hit.anchor.empty()) {
-    if (!m_editing) m_hoverIndex = m_mouseIndex;
-    if (m_hover && (hit.anchor != m_hoverAnchor || hit.anchorRect != m_hoverRect || m_mouseIndex == -1))
-      InvalidateRectErase(hit.anchorRect);
-    if (hit.anchor != m_hoverAnchor) {
-      const TRect before = m_hoverRect;
-      m_hoverAnchor = hit.anchor;
-      m_hoverRect = hit.anchorRect;
-      if (m_paramHint) Application->CancelHint();
-      if (Cursor() == crDefault) SetCursor(crHandPoint);
-      if (m_hover) InvalidateRectErase(before);
-      if (OnParamEnter) OnParamEnter(this, hit.anchor, GetParam(hit.anchor));
-      if (!alive) return;
-    }
-    m_hoverAnchor = hit.anchor;
-    m_hoverRect = hit.anchorRect;
-  } else if (Cursor() == crHandPoint) {
-    const std::string left = m_hoverAnchor;
-    SetCursor(crDefault);
-    if (m_hover) InvalidateRectErase(m_hoverRect);
-    m_hoverAnchor.clear();
-    m_hoverIndex = -1;
-    if (OnParamExit) OnParamExit(this, left, GetParam(left));
-  }
+  TStaticText::MouseMove(Shift, X, Y);
+  if (alive) m_core->MouseMove(TPoint(X, Y));
 }
 
 void TParamLabel::MouseLeave() {
+  const QPointer<QWidget> alive(this);
   TStaticText::MouseLeave();
-  if (m_hover && m_mouseIndex != -1) InvalidateRectErase(m_hoverRect);
-  m_mouseIndex = -1;
-  m_hoverIndex = -1;
-  const std::string left = m_hoverAnchor;
-  m_hoverAnchor.clear();
-  if (!left.empty() && OnParamExit) OnParamExit(this, left, GetParam(left));  // may free the label
+  if (alive) m_core->MouseLeave();
 }
 
 void TParamLabel::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TStaticText::MouseDown(Button, Shift, X, Y);
-  if (TabStop()) SetFocus();
-  const HitResult hit = IsParam(X, Y, m_focusParam, false);
-  m_mouseIsDown = true;
-  if (!hit.controlId.empty()) {
-    InvalidateRectErase(hit.controlRect);
-    m_pressedControlRect = hit.controlRect;
-  } else {
-    m_pressedControlRect = TRect(-1, -1, -1, -1);
-  }
-  m_pressedControlId = hit.controlId;
-  if (!hit.anchor.empty()) StartParamEdit(hit.anchor, hit.anchorRect);
+  m_core->MouseDown(Button, TPoint(X, Y), [&] {
+    const QPointer<QWidget> alive(this);
+    TStaticText::MouseDown(Button, Shift, X, Y);
+    if (alive && TabStop()) SetFocus();
+  });
 }
 
 void TParamLabel::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const QPointer<QWidget> alive(this);
   TStaticText::MouseUp(Button, Shift, X, Y);
-  m_mouseIsDown = false;
-  const HitResult hit = IsParam(X, Y, m_focusParam, false);
-  const TRect pressed = m_pressedControlRect;
-  const std::string pressedId = m_pressedControlId;
-  m_pressedControlRect = TRect(-1, -1, -1, -1);
-  m_pressedControlId.clear();
-  if (pressed.Left != -1) InvalidateRectErase(pressed);
-  // As a button does: the widget the button went down on, released over it.
-  if (hit.controlId.empty() || hit.controlId != pressedId) return;
-  if (hit.controlType == "CHECK") {
-    std::string markup = Markup();
-    if (SetControlValue(markup, hit.controlId, UpperCase(hit.controlValue) == "TRUE" ? "FALSE" : "TRUE"))
-      m_html.SetText(markup);
-  }
-  if (OnControlClick) OnControlClick(this, X, Y, hit.controlId, hit.controlType, hit.controlValue);  // may free the label
+  if (alive) m_core->MouseUp(Button, TPoint(X, Y));
 }
-
-// ---------------------------------------------------------------- keyboard
 
 bool TParamLabel::WantSpecialKey(unsigned short Key) {
   return Key == VK_LEFT || Key == VK_UP || Key == VK_RIGHT || Key == VK_DOWN;
 }
 
 void TParamLabel::KeyDown(unsigned short& Key, TShiftState Shift) {
+  m_core->KeyDownBefore(Key);
+  const QPointer<QWidget> alive(this);
   TStaticText::KeyDown(Key, Shift);
-  if ((Key == VK_LEFT || Key == VK_UP || Key == VK_RIGHT || Key == VK_DOWN) && TabStop()) {
-    if (Key == VK_LEFT || Key == VK_UP)
-      m_focusParam = m_focusParam <= 0 ? m_hyperLinkCount - 1 : m_focusParam - 1;
-    else
-      m_focusParam = m_focusParam >= m_hyperLinkCount - 1 ? 0 : m_focusParam + 1;
-    Invalidate();
-    Key = 0;
-    ParamAccessibleFocusMoved(this, -1, m_focusParam);
-  } else if (Key == VK_F2 && m_focusParam != -1) {
-    EditParam(GetParamRefs(m_focusParam));
-  }
+  if (alive) m_core->KeyDownAfter(Key);
 }
 
 void TParamLabel::KeyPress(char& Key) {
+  const QPointer<QWidget> alive(this);
   TStaticText::KeyPress(Key);
-  if ((Key == '\r' || Key == ' ') && m_focusParam != -1 && GetParamRefCount() > 0) EditParam(GetParamRefs(m_focusParam));
+  if (alive) m_core->KeyPress(Key);
 }
 
 void TParamLabel::DoEnter() {
@@ -392,21 +353,7 @@ void TParamLabel::DoExit() {
 }
 
 bool TParamLabel::HintShow(THintInfo& info) {
-  if (!m_paramHint || m_editing) return TStaticText::HintShow(info);
-  const HitResult hit = IsParam(info.CursorPos.X, info.CursorPos.Y, m_focusParam, false);
-  if (hit.anchor.empty()) return TStaticText::HintShow(info);
-  std::string value, cls, props, hint;
-  GetParamInfo(hit.anchor, value, cls, props, hint);
-  std::string text = hint.empty() ? hit.anchor : hint;
-  if (text.empty()) return TStaticText::HintShow(info);
-  const TPoint screen = ClientToScreen(info.CursorPos);
-  info.HintPos = TPoint(screen.X + 10, screen.Y - 10);
-  bool show = true;
-  std::string hintValue = text;
-  if (OnParamHint) OnParamHint(this, text, hintValue, show);
-  info.HintStr = hintValue;
-  info.CursorRect = hit.anchorRect;
-  return show;
+  return m_core->HintShow(info, [&] { return TStaticText::HintShow(info); });
 }
 
 // ------------------------------------------------------------- parameters
@@ -417,12 +364,7 @@ std::string TParamLabel::GetParam(const std::string& href) {
   return InvHTMLPrep(value);
 }
 
-void TParamLabel::SetParam(const std::string& href, const std::string& value) {
-  std::string markup = Markup();
-  if (!SetHREFValue(markup, href, HTMLPrep(value))) return;
-  m_html.SetText(markup);
-  ParamAccessibleValueChanged(this, -1, href);
-}
+void TParamLabel::SetParam(const std::string& href, const std::string& value) { m_core->WriteParam(0, href, value); }
 
 namespace {
 
@@ -471,65 +413,14 @@ bool TParamLabel::GetParamInfo(const std::string& href, std::string& value, std:
   return ExtractParamInfo(Markup(), href, cls, value, props, hint);
 }
 
-TRect TParamLabel::GetParamRect(const std::string& href) {
-  // The engine numbers anchors from 1 when asked for a rectangle.
-  return IsParam(0, 0, GetParamIndex(href) + 1, true).anchorRect;
-}
+TRect TParamLabel::GetParamRect(const std::string& href) { return m_core->ParamRect(0, GetParamIndex(href)); }
 
 void TParamLabel::EditParam(const std::string& href) { StartParamEdit(href, GetParamRect(href)); }
 
-std::string TParamLabel::HostNextParam() {
-  const int count = GetParamRefCount();
-  return GetParamRefs(m_focusParam >= count - 1 ? 0 : m_focusParam + 1);
-}
+void TParamLabel::StartParamEdit(const std::string& href, const TRect& rect) { m_core->StartParamEdit(0, href, rect); }
 
 void TParamLabel::SetFocusParam(int index) {
-  m_focusParam = index;
+  m_core->SetFocusParam(index);
   Invalidate();
   if (hasFocus()) ParamAccessibleFocusMoved(this, -1, index);
-}
-
-// ------------------------------------------------------------- host events
-
-bool TParamLabel::HostParamClick(const std::string& href, std::string& value) {
-  if (!OnParamClick) return false;
-  OnParamClick(this, href, value);
-  return true;
-}
-
-void TParamLabel::HostParamEditStart(const std::string& href, std::string& value) {
-  if (OnParamEditStart) OnParamEditStart(this, href, value);
-}
-
-void TParamLabel::HostParamEditDone(const std::string& href, std::string& value) {
-  if (OnParamEditDone) OnParamEditDone(this, href, value);
-}
-
-bool TParamLabel::HostParamQuery(const std::string& href, std::string& value) {
-  if (!OnParamQuery) return false;
-  OnParamQuery(this, href, value);
-  return true;
-}
-
-void TParamLabel::HostParamPopup(const std::string& href, TStringList* values, bool& doPopup) {
-  if (OnParamPopup) OnParamPopup(this, href, values, doPopup);
-}
-
-void TParamLabel::HostParamList(const std::string& href, TStringList* values, bool& doPopup) {
-  if (OnParamList) OnParamList(this, href, values, doPopup);
-}
-
-void TParamLabel::HostParamSelect(const std::string& href, const std::string& value) {
-  if (OnParamSelect) OnParamSelect(this, href, value);
-}
-
-void TParamLabel::HostParamChanged(const std::string& href, const std::string& oldValue, std::string& newValue) {
-  if (OnParamChanged) OnParamChanged(this, href, oldValue, newValue);
-}
-
-bool TParamLabel::HostParamCustomEdit(const std::string& href, const std::string& value, const std::string& props,
-                                      const TRect& editRect) {
-  if (!OnParamCustomEdit) return false;
-  OnParamCustomEdit(this, href, value, props, editRect);
-  return true;
 }

@@ -51,9 +51,9 @@ enum TBorderStyle { bsNone, bsSingle };
 /// A static text showing markup whose parameters the user edits in place:
 /// a click, or F2, Return or space on the focused parameter, opens the editor
 /// of its class and the new value is written back into the markup.
-class TParamLabel : public TStaticText,
-                    public TParamLookProperties<TParamLabel>,
-                    private TParamCycleHost {
+class TParamInteraction;
+
+class TParamLabel : public TStaticText, public TParamLookProperties<TParamLabel> {
   Q_OBJECT
   // The markup and look as Qt properties, for Qt Designer and .ui forms.
   /// htmlText: the HTMLText lines joined with line breaks.
@@ -120,9 +120,9 @@ class TParamLabel : public TStaticText,
   /// Convenience: the markup as one text (lines split at line breaks).
   void SetHTML(const std::string& markup) { m_html.SetText(markup); }
   /// After Return commits an editor, the next parameter's editor opens (default false).
-  bool AdvanceOnReturn() const { return m_advanceOnReturn; }
+  bool AdvanceOnReturn() const { return m_options.advanceOnReturn; }
   /// Sets AdvanceOnReturn.
-  void SetAdvanceOnReturn(bool v) { m_advanceOnReturn = v; }
+  void SetAdvanceOnReturn(bool v) { m_options.advanceOnReturn = v; }
   /// After each paint the label takes the size of its text plus 6 pixels (default false).
   bool AutoSizing() const { return m_autoSizing; }
   /// Sets AutoSizing and repaints.
@@ -148,17 +148,17 @@ class TParamLabel : public TStaticText,
   /// Sets BorderStyle and repaints.
   void SetBorderStyle(TBorderStyle v) { m_borderStyle = v; Invalidate(); }
   /// The EDIT box widens as the user types (default false).
-  bool EditAutoSize() const { return m_editAutoSize; }
+  bool EditAutoSize() const { return m_options.editAutoSize; }
   /// Sets EditAutoSize.
-  void SetEditAutoSize(bool v) { m_editAutoSize = v; }
+  void SetEditAutoSize(bool v) { m_options.editAutoSize = v; }
   /// Stored for a value edited to empty; opens as an empty editor (default "?").
-  const std::string& EmptyParam() const { return m_emptyParam; }
+  const std::string& EmptyParam() const { return m_options.emptyParam; }
   /// Sets EmptyParam.
-  void SetEmptyParam(const std::string& v) { m_emptyParam = v; }
+  void SetEmptyParam(const std::string& v) { m_options.emptyParam = v; }
   /// Highlight the parameter under the mouse (default true).
-  bool Hover() const { return m_hover; }
+  bool Hover() const { return m_options.hover; }
   /// Sets Hover and repaints.
-  void SetHover(bool v) { m_hover = v; Invalidate(); }
+  void SetHover(bool v) { m_options.hover = v; Invalidate(); }
   /// The background of the hovered parameter (default green).
   TColor HoverColor() const { return m_hoverColor; }
   /// Sets HoverColor and repaints.
@@ -172,19 +172,19 @@ class TParamLabel : public TStaticText,
   /// The label forgets the list when it is destroyed.
   void SetImages(TImageList* v);
   /// Extra pixels between lines (default 0).
-  int LineSpacing() const { return m_lineSpacing; }
+  int LineSpacing() const { return m_options.lineSpacing; }
   /// Sets LineSpacing and repaints.
-  void SetLineSpacing(int v) { m_lineSpacing = v; Invalidate(); }
+  void SetLineSpacing(int v) { m_options.lineSpacing = v; Invalidate(); }
   /// The text colour of parameters (default green).
   TColor ParamColor() const { return m_paramColor; }
   /// Sets ParamColor and repaints when it changes.
   void SetParamColor(TColor v);
   /// The entries of MENU and LIST parameters are sorted (default false).
-  bool ParamListSorted() const { return m_paramListSorted; }
+  bool ParamListSorted() const { return m_options.paramListSorted; }
   /// Sets ParamListSorted.
-  void SetParamListSorted(bool v) { m_paramListSorted = v; }
+  void SetParamListSorted(bool v) { m_options.paramListSorted = v; }
   /// A parameter's hint (or its href) shows as its tooltip (default false).
-  bool ParamHint() const { return m_paramHint; }
+  bool ParamHint() const { return m_options.paramHint; }
   /// Sets ParamHint; on also turns ShowHint on.
   void SetParamHint(bool v);
   /// The colour of SHAD shadows (default gray).
@@ -254,11 +254,11 @@ class TParamLabel : public TStaticText,
   /// Opens the parameter's editor as a click would.
   void EditParam(const std::string& href);
   /// The 0-based index of the parameter with the keyboard focus.
-  int FocusParam() const { return m_focusParam; }
+  int FocusParam() const;
   /// Moves the keyboard focus to parameter index (0-based) and repaints.
   void SetFocusParam(int index);
   /// Opens the editor of parameter href over rect (label coordinates).
-  void StartParamEdit(const std::string& href, const TRect& rect) { m_cycle->StartParamEdit(href, rect); }
+  void StartParamEdit(const std::string& href, const TRect& rect);
   /// The version as a number, one byte per part (0x01030305 is 1.3.3.5).
   virtual int GetVersionNr() const { return 0x01030305; }
   /// The markup as painted: the lines joined without separators.
@@ -268,15 +268,15 @@ class TParamLabel : public TStaticText,
 
   // State, for hosts of the label and tests.
   /// An editor or menu of a parameter is open.
-  bool Editing() const { return m_editing; }
+  bool Editing() const;
   /// The 1-based number of the parameter under the mouse, -1 when none.
-  int HoverIndex() const { return m_hoverIndex; }
+  int HoverIndex() const;
   /// The href of the parameter under the mouse; empty when none.
-  const std::string& HoverAnchor() const { return m_hoverAnchor; }
+  const std::string& HoverAnchor() const;
   /// The number of parameters found by the last paint.
   int HyperLinkCount() const { return m_hyperLinkCount; }
   /// The edit cycle that opens the parameters' editors and writes their values back.
-  TParamEditCycle* EditCycle() const { return m_cycle.get(); }
+  TParamEditCycle* EditCycle() const;
   /// The cache of the pictures the markup shows.
   THTMLPictureCache* PictureCache() { return &m_pictureCache; }
   /// The rectangle the markup is laid out in.
@@ -319,81 +319,27 @@ class TParamLabel : public TStaticText,
   bool HintShow(THintInfo& info) override;
 
  private:
-  struct HitResult {
-    std::string anchor;
-    TRect anchorRect;
-    TRect controlRect;
-    std::string controlId, controlType, controlValue;
-  };
-  // The engine's hit test at (x, y); wantRect asks for the rectangle of anchor focus.
-  HitResult IsParam(int x, int y, int focus, bool wantRect);
+  class Host;
   // The engine's arguments every layout of the label shares.
   THTMLDrawArgs LayoutArgs() const;
   // The markup's extent laid out in a text rectangle of the given width.
   TSize Measure(int width) const;
   std::string Markup() const { return m_html.Text(); }
-  void InvalidateRectErase(const TRect& r) { InvalidateRect(r, true); }
-
-  // TParamCycleHost
-  QWidget* HostWidget() override { return this; }
-  bool HostParamInfo(const std::string& href, std::string& value, std::string& cls, std::string& props,
-                     std::string& hint) override {
-    return GetParamInfo(href, value, cls, props, hint);
-  }
-  bool HostRawValue(const std::string& href, std::string& value) override { return GetHREFValue(Markup(), href, value); }
-  std::string HostGetParam(const std::string& href) override { return GetParam(href); }
-  void HostSetParam(const std::string& href, const std::string& value) override { SetParam(href, value); }
-  TRect HostParamRect(const std::string& href) override { return GetParamRect(href); }
-  int HostParamIndex(const std::string& href) override { return GetParamIndex(href); }
-  std::string HostNextParam() override;
-  void HostSetEditing(bool editing) override { m_editing = editing; }
-  int HostFocusParam() override { return m_focusParam; }
-  void HostSetFocusParam(int index) override { m_focusParam = index; }
-  void HostSetHoverIndex(int index) override { m_hoverIndex = index; }
-  std::string HostEmptyParam() override { return m_emptyParam; }
-  bool HostEditAutoSize() override { return m_editAutoSize; }
-  bool HostParamListSorted() override { return m_paramListSorted; }
-  bool HostAdvanceOnReturn() override { return m_advanceOnReturn; }
-  int HostLineSpacing() override { return m_lineSpacing; }
-  bool HostHasParamClick() override { return static_cast<bool>(OnParamClick); }
-  bool HostParamClick(const std::string& href, std::string& value) override;
-  void HostParamEditStart(const std::string& href, std::string& value) override;
-  void HostParamEditDone(const std::string& href, std::string& value) override;
-  bool HostParamQuery(const std::string& href, std::string& value) override;
-  void HostParamPopup(const std::string& href, TStringList* values, bool& doPopup) override;
-  void HostParamList(const std::string& href, TStringList* values, bool& doPopup) override;
-  void HostParamSelect(const std::string& href, const std::string& value) override;
-  void HostParamChanged(const std::string& href, const std::string& oldValue, std::string& newValue) override;
-  bool HostParamCustomEdit(const std::string& href, const std::string& value, const std::string& props,
-                           const TRect& editRect) override;
 
   TStringList m_html;
-  bool m_advanceOnReturn = false, m_autoSizing = false, m_editAutoSize = false, m_hover = true;
-  bool m_paramListSorted = false, m_paramHint = false;
+  TParamOptions m_options;
+  bool m_autoSizing = false;
   TBevelCut m_bevelInner = bvNone, m_bevelOuter = bvNone;
   int m_bevelWidth = 1, m_borderWidth = 0;
   TBorderStyle m_borderStyle = bsNone;
-  std::string m_emptyParam = "?";
   TColor m_hoverColor = clGreen, m_hoverFontColor = clWhite, m_paramColor = clGreen, m_shadowColor = clGray;
   TImageList* m_images = nullptr;
-  int m_lineSpacing = 0, m_shadowOffset = 2;
+  int m_shadowOffset = 2;
 
   int m_updateCount = 0;
-  int m_focusParam = 0;
   int m_hyperLinkCount = 0;
-  int m_mouseIndex = -1;
-  int m_hoverIndex = -1;
-  std::string m_hoverAnchor;
-  TRect m_hoverRect;
-  std::string m_hintAnchor;
-  std::string m_hoverControlId;
-  TRect m_hoverControlRect;
-  TRect m_pressedControlRect{-1, -1, -1, -1};
-  std::string m_pressedControlId;  // the embedded widget the button went down on
-  bool m_mouseIsDown = false;
-  bool m_editing = false;
 
   mutable THTMLPictureCache m_pictureCache;
   mutable TBitmap m_measure{1, 1};  // the canvas hit tests and measuring lay out on
-  std::unique_ptr<TParamEditCycle> m_cycle;
+  std::unique_ptr<TParamInteraction> m_core;
 };

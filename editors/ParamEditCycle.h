@@ -18,6 +18,17 @@
 #include "editors/ParamEditors.h"
 #include "platform/Menus.h"
 
+/// The options of a parameter control that its interaction and edit cycle read (its published properties).
+struct TParamOptions {
+  std::string emptyParam = "?";  ///< EmptyParam
+  bool editAutoSize = false;     ///< EditAutoSize
+  bool paramListSorted = false;  ///< ParamListSorted
+  bool advanceOnReturn = false;  ///< AdvanceOnReturn
+  bool hover = true;             ///< Hover
+  bool paramHint = false;        ///< ParamHint
+  int lineSpacing = 0;           ///< LineSpacing
+};
+
 /// What a control gives the edit cycle: its markup's parameters, its state, its properties and its events.
 class TParamCycleHost {
  public:

@@ -1,0 +1,686 @@
+#include "controls/ParamInteraction.h"
+
+#include <QTimer>
+#include <QWidget>
+#include <array>
+
+#include "controls/ParamAccessible.h"
+#include "platform/Forms.h"
+
+// ------------------------------------------------------------------ policies
+
+namespace {
+
+// How the controls differ, one row per difference: label, list box, check list, tree view.
+struct PolicyRow {
+  bool TParamPolicy::*field;
+  std::array<bool, 4> of;
+};
+
+constexpr PolicyRow kPolicyRows[] = {
+    //                                              label  list   check  tree
+    {&TParamPolicy::clickEveryClass,             {false, true,  false, true}},
+    {&TParamPolicy::clickFollowsToggle,          {false, true,  true,  true}},
+    {&TParamPolicy::clickWritesItself,           {false, true,  false, false}},
+    {&TParamPolicy::changedTakesNewValue,        {false, true,  false, false}},
+    {&TParamPolicy::storedValues,                {false, false, false, true}},
+    {&TParamPolicy::changedBeforeWrite,          {false, true,  false, false}},
+    {&TParamPolicy::folderCommits,               {false, false, false, true}},
+    {&TParamPolicy::editorsOverParam,            {false, false, false, true}},
+    {&TParamPolicy::editorsFollowLineSpacing,    {true,  true,  false, false}},
+    {&TParamPolicy::ownPressOnParam,             {true,  false, false, true}},
+    {&TParamPolicy::focusOnParamPress,           {false, true,  true,  false}},
+    {&TParamPolicy::editOnAnyButton,             {true,  false, true,  false}},
+    {&TParamPolicy::selectOnParamPress,          {false, true,  true,  false}},
+    {&TParamPolicy::handOnlyOverDefault,         {true,  false, false, false}},
+    {&TParamPolicy::enterOncePerItem,            {false, false, false, true}},
+    {&TParamPolicy::enterValueStored,            {false, false, false, true}},
+    {&TParamPolicy::exitValueStored,             {false, false, true,  false}},
+    {&TParamPolicy::exitItemUnderMouse,          {false, true,  true,  false}},
+    {&TParamPolicy::controlHints,                {false, true,  false, false}},
+    {&TParamPolicy::arrowsUpDown,                {true,  false, false, false}},
+    {&TParamPolicy::arrowsWrap,                  {true,  true,  true,  false}},
+    {&TParamPolicy::arrowsNeedTabStop,           {true,  false, false, false}},
+    {&TParamPolicy::spaceEdits,                  {true,  false, false, false}},
+    {&TParamPolicy::f2Edits,                     {true,  true,  true,  false}},
+};
+
+// What an editor's commit raises around its write.
+constexpr std::array<TParamPolicy::Commit, 4> kCommits{
+    TParamPolicy::Write,                // label: the write alone
+    TParamPolicy::SelectChangedWrite,   // list box: select, changed (may change the value), the write
+    TParamPolicy::SelectWriteChanged,   // check list: select, the write, changed
+    TParamPolicy::SelectWriteChanged};  // tree view: select, the write, changed (values as stored)
+
+std::array<TParamPolicy, 4> MakePolicies() {
+  std::array<TParamPolicy, 4> p{};
+  constexpr const char* names[] = {"label", "list box", "check list", "tree view"};
+  for (size_t i = 0; i < p.size(); ++i) {
+    p[i].name = names[i];
+    p[i].commit = kCommits[i];
+    for (const PolicyRow& row : kPolicyRows) p[i].*row.field = row.of[i];
+  }
+  return p;
+}
+
+// The quoted hrefs of a markup, upper-cased, in order: the parameters the keyboard steps through.
+std::vector<std::string> QuotedHrefs(const std::string& markup) {
+  static constexpr std::string_view kQuoted = "HREF=\"";
+  const std::string upper = UpperCase(markup);
+  std::vector<std::string> names;
+  for (size_t p = upper.find(kQuoted); p != std::string::npos; p = upper.find(kQuoted, p)) {
+    p += kQuoted.size();
+    const size_t end = upper.find('"', p);
+    names.push_back(upper.substr(p, end == std::string::npos ? std::string::npos : end - p));
+  }
+  return names;
+}
+
+int PositionOf(const std::vector<std::string>& names, const std::string& href) {
+  for (size_t i = 0; i < names.size(); ++i)
+    if (SameText(names[i], href)) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace
+
+const TParamPolicy& ParamPolicyOf(TParamControlKind kind) {
+  static const std::array<TParamPolicy, 4> policies = MakePolicies();
+  return policies[static_cast<size_t>(kind)];
+}
+
+// --------------------------------------------------------- the cycle's host
+
+// The edit cycle's view of a control: the parameters of the item its edit
+// addresses, the control's options and policy, and its events.
+class TParamInteraction::CycleHost : public TParamCycleHost {
+ public:
+  explicit CycleHost(TParamInteraction* core) : m_core(core), m_host(core->m_host.get()) {}
+
+  QWidget* HostWidget() override { return m_host->Widget(); }
+  bool HostParamInfo(const std::string& href, std::string& value, std::string& cls, std::string& props,
+                     std::string& hint) override {
+    value.clear();
+    cls.clear();
+    props.clear();
+    hint.clear();
+    const TParamItem item = m_core->Target();
+    return item != kNoParamItem && ExtractParamInfo(m_host->ItemMarkup(item), href, cls, value, props, hint);
+  }
+  bool HostRawValue(const std::string& href, std::string& value) override {
+    const TParamItem item = m_core->Target();
+    return item != kNoParamItem && GetHREFValue(m_host->ItemMarkup(item), href, value);
+  }
+  std::string HostGetParam(const std::string& href) override {
+    return m_core->ValueOf(m_core->Target(), href, Policy().storedValues);
+  }
+  void HostSetParam(const std::string& href, const std::string& value) override {
+    m_core->WriteParam(m_core->Target(), href, value, !Policy().storedValues);
+  }
+  void HostCommitParam(const std::string& href, const std::string& value) override;
+  bool HostChangedBeforeWrite() override { return Policy().changedBeforeWrite; }
+  bool HostFolderCommits() override { return Policy().folderCommits; }
+  void HostPlaceEditor(const std::string& cls, const TRect& rect, TPoint& at, int& width, int minWidth) override;
+  TRect HostParamRect(const std::string& href) override {
+    const TParamItem item = m_core->Target();
+    return m_host->ToWidget(m_core->ParamRect(item, HostParamIndex(href)));
+  }
+  int HostParamIndex(const std::string& href) override {
+    const TParamItem item = m_core->Target();
+    return item == kNoParamItem ? -1 : PositionOf(QuotedHrefs(m_host->ItemMarkup(item)), href);
+  }
+  std::string HostNextParam() override;
+  void HostSetEditing(bool editing) override {
+    m_core->m_editing = editing;
+    // The hover follows the mouse again, wherever it went meanwhile.
+    if (!editing) QTimer::singleShot(0, m_host->Widget(), [core = m_core] { core->FollowMouse(); });
+  }
+  int HostFocusParam() override { return m_core->m_focus; }
+  void HostSetFocusParam(int index) override { m_core->m_focus = index; }
+  void HostSetHoverIndex(int index) override { m_core->m_hoverIndex = index; }
+  std::string HostEmptyParam() override { return m_core->m_options.emptyParam; }
+  bool HostEditAutoSize() override { return m_core->m_options.editAutoSize; }
+  bool HostParamListSorted() override { return m_core->m_options.paramListSorted; }
+  bool HostAdvanceOnReturn() override { return m_core->m_options.advanceOnReturn; }
+  int HostLineSpacing() override { return Policy().editorsFollowLineSpacing ? m_core->m_options.lineSpacing : 0; }
+  bool HostHasParamClick() override {
+    TParamEvent e{TParamEventKind::Click};
+    e.probe = true;
+    return m_host->Raise(e);
+  }
+  bool HostClickEveryClass() override { return Policy().clickEveryClass; }
+  bool HostClickFollowsToggle() override { return Policy().clickFollowsToggle; }
+  bool HostParamClick(const std::string& href, std::string& value) override;
+  void HostParamEditStart(const std::string& href, std::string& value) override {
+    TParamEvent e = Event(TParamEventKind::Prepare, href, value);
+    if (!m_core->Raise(e)) return;
+    e.kind = TParamEventKind::EditStart;
+    m_core->Raise(e);
+    value = e.value;
+  }
+  void HostParamEditDone(const std::string& href, std::string& value) override { RaiseWith(TParamEventKind::EditDone, href, value); }
+  bool HostParamQuery(const std::string& href, std::string& value) override {
+    return RaiseWith(TParamEventKind::Query, href, value);
+  }
+  void HostParamPopup(const std::string& href, TStringList* values, bool& doPopup) override {
+    RaiseEntries(TParamEventKind::Popup, href, values, doPopup);
+  }
+  void HostParamList(const std::string& href, TStringList* values, bool& doPopup) override {
+    RaiseEntries(TParamEventKind::List, href, values, doPopup);
+  }
+  void HostParamSelect(const std::string& href, const std::string& value) override {
+    TParamEvent e = Event(TParamEventKind::Select, href, value);
+    m_core->Raise(e);
+  }
+  void HostParamChanged(const std::string& href, const std::string& oldValue, std::string& newValue) override {
+    TParamEvent e = Event(TParamEventKind::Changed, href, newValue);
+    e.oldValue = oldValue;
+    if (m_core->Raise(e) && Policy().changedTakesNewValue) newValue = e.value;
+  }
+  bool HostParamCustomEdit(const std::string& href, const std::string& value, const std::string& props,
+                           const TRect& editRect) override {
+    TParamEvent e = Event(TParamEventKind::CustomEdit, href, value);
+    e.props = props;
+    e.rect = editRect;
+    e.probe = true;
+    if (!m_host->Raise(e)) return false;
+    e.probe = false;
+    m_core->Raise(e);
+    return true;
+  }
+
+ private:
+  const TParamPolicy& Policy() const { return m_core->m_policy; }
+  TParamEvent Event(TParamEventKind kind, const std::string& href, const std::string& value) {
+    TParamEvent e{kind};
+    e.item = m_core->Target();
+    e.href = href;
+    e.value = value;
+    return e;
+  }
+  // Raises an event whose handler may change value; false when it has no handler.
+  bool RaiseWith(TParamEventKind kind, const std::string& href, std::string& value) {
+    TParamEvent e = Event(kind, href, value);
+    e.probe = true;
+    if (!m_host->Raise(e)) return false;
+    e.probe = false;
+    if (m_core->Raise(e)) value = e.value;
+    return true;
+  }
+  void RaiseEntries(TParamEventKind kind, const std::string& href, TStringList* values, bool& doPopup) {
+    TParamEvent e = Event(kind, href, std::string());
+    e.values = values;
+    e.flag = doPopup;
+    if (m_core->Raise(e)) doPopup = e.flag;
+  }
+
+  TParamInteraction* m_core;
+  TParamItemHost* m_host;
+};
+
+void TParamInteraction::CycleHost::HostCommitParam(const std::string& href, const std::string& value) {
+  TParamInteraction* core = m_core;
+  TParamItem item = core->Target();
+  switch (Policy().commit) {
+    case TParamPolicy::Write: core->WriteParam(item, href, value); return;
+    case TParamPolicy::SelectChangedWrite: {
+      // Select, then changed, then the write into the edited item where it
+      // now is (a handler may move or delete it), or nowhere.
+      if (item == kNoParamItem) return;
+      const std::string old = core->ValueOf(item, href, false);
+      TParamEvent select = Event(TParamEventKind::Select, href, HTMLPrep(value));
+      if (!core->Raise(select) || (item = core->Target()) == kNoParamItem) return;
+      std::string v = value;
+      if (old != v) {
+        TParamEvent changed = Event(TParamEventKind::Changed, href, v);
+        changed.oldValue = old;
+        if (!core->Raise(changed) || (item = core->Target()) == kNoParamItem) return;
+        v = changed.value;
+      }
+      core->WriteParam(item, href, v);
+      return;
+    }
+    case TParamPolicy::SelectWriteChanged: {
+      if (item == kNoParamItem) {
+        m_host->Widget()->update();
+        return;
+      }
+      const bool stored = Policy().storedValues;
+      const std::string old = core->ValueOf(item, href, stored);
+      const std::string encoded = HTMLPrep(value);
+      TParamEvent select = Event(TParamEventKind::Select, href, encoded);
+      if (!core->Raise(select) || core->Target() != item) return;
+      const auto alive = core->m_life.Watch();
+      core->WriteParam(item, href, value);
+      if (alive.expired()) return;
+      const std::string now = stored ? encoded : value;
+      if (old == now) return;
+      TParamEvent changed = Event(TParamEventKind::Changed, href, now);
+      changed.oldValue = old;
+      core->Raise(changed);
+      return;
+    }
+  }
+}
+
+bool TParamInteraction::CycleHost::HostParamClick(const std::string& href, std::string& value) {
+  TParamInteraction* core = m_core;
+  if (!Policy().clickWritesItself) {
+    RaiseWith(TParamEventKind::Click, href, value);
+    return true;
+  }
+  // The click sees the value as stored and writes a changed one at once; the
+  // cycle has nothing left to write.
+  TParamItem item = core->Target();
+  const std::string stored = core->ValueOf(item, href, true);
+  TParamEvent click = Event(TParamEventKind::Click, href, stored);
+  if (!core->Raise(click) || click.value == stored || (item = core->Target()) == kNoParamItem) return true;
+  TParamEvent changed = Event(TParamEventKind::Changed, href, click.value);
+  changed.oldValue = stored;
+  if (!core->Raise(changed) || (item = core->Target()) == kNoParamItem) return true;
+  const auto alive = core->m_life.Watch();
+  core->WriteParam(item, href, Policy().changedTakesNewValue ? changed.value : click.value);
+  // The hover rectangle follows the new text.
+  if (!alive.expired()) core->m_hoverRect = core->HitAt(m_host->MousePos()).anchorRect;
+  return true;
+}
+
+void TParamInteraction::CycleHost::HostPlaceEditor(const std::string& cls, const TRect& R, TPoint& at, int& width,
+                                                   int minWidth) {
+  if (!Policy().editorsOverParam) return;
+  // Every editor opens over its own parameter: near the right edge it is
+  // narrowed to end 4 px short of it.
+  const int L = R.Left, W = m_host->Widget()->width();
+  auto rule = [&](int minimum, int extra) {
+    if (std::max(16, R.Width()) + L > W) return W - L - 4;
+    return std::max(minimum, R.Width()) + extra;
+  };
+  if (cls == "DATE" || cls == "TIME") {
+    at = TPoint(L + 2, R.Top - 2);
+    width = rule(std::max(64, minWidth), 0);
+  } else if (cls == "SPIN") {
+    at = TPoint(L + 2, R.Top - 2);
+    width = rule(16, 16);
+  } else if (cls == "EDIT") {
+    at = TPoint(L + 2, R.Top - 2);
+    width = rule(16, 0);
+  } else if (cls == "MASK") {
+    at = TPoint(L, R.Top - 2);
+    width = rule(16, 16);
+  } else if (cls == "LIST" || cls == "DIR") {
+    at = TPoint(L, R.Bottom);
+  } else if (cls == "MENU") {
+    at = TPoint(L, R.Top + 2);
+  } else if (cls == "CUSTOM") {
+    at = TPoint(L + 2, R.Top - 2);
+    width = R.Width();
+  }
+}
+
+std::string TParamInteraction::CycleHost::HostNextParam() {
+  // The parameter after the one just edited, over every item in order, wrapping round.
+  TParamInteraction* core = m_core;
+  const TParamItem start = core->Target();
+  if (start == kNoParamItem) return std::string();
+  TParamItem item = start;
+  int n = core->m_focus + 1;
+  bool wrapped = false;
+  std::vector<std::string> names = QuotedHrefs(m_host->ItemMarkup(item));
+  while (n >= static_cast<int>(names.size())) {
+    item = m_host->NextItem(item);
+    if (item == kNoParamItem) {
+      if (wrapped) return std::string();
+      wrapped = true;
+      item = m_host->NextItem(kNoParamItem);
+      if (item == kNoParamItem) return std::string();
+    }
+    if (wrapped && item == start && n == 0) break;
+    names = QuotedHrefs(m_host->ItemMarkup(item));
+    n = 0;
+  }
+  if (n >= static_cast<int>(names.size())) return std::string();
+  const std::string next = names[static_cast<size_t>(n)];
+  const auto alive = core->m_life.Watch();
+  m_host->SelectItem(item, false);
+  if (alive.expired()) return std::string();  // a selection handler freed the control
+  core->m_edit = item;
+  core->m_focus = n;
+  return next;
+}
+
+// ------------------------------------------------------------------- core
+
+TParamInteraction::TParamInteraction(std::unique_ptr<TParamItemHost> host, TParamControlKind kind,
+                                     TParamOptions& options, TComponent* owner)
+    : m_host(std::move(host)), m_policy(ParamPolicyOf(kind)), m_options(options) {
+  m_cycleHost = std::make_unique<CycleHost>(this);
+  m_cycle = std::make_unique<TParamEditCycle>(m_cycleHost.get(), owner);
+}
+
+TParamInteraction::~TParamInteraction() = default;
+
+bool TParamInteraction::Raise(TParamEvent& e) {
+  const auto alive = m_life.Watch();
+  m_host->Raise(e);
+  return !alive.expired();
+}
+
+TParamItem TParamInteraction::Target() {
+  const TParamItem item = m_edit == kParamItemGone ? kNoParamItem : m_edit != kNoParamItem ? m_edit : m_host->CurrentItem();
+  return item != kNoParamItem && m_host->ItemExists(item) ? item : kNoParamItem;
+}
+
+std::string TParamInteraction::ValueOf(TParamItem item, const std::string& href, bool stored) {
+  std::string value;
+  if (item == kNoParamItem || !GetHREFValue(m_host->ItemMarkup(item), href, value)) return std::string();
+  return stored ? value : InvHTMLPrep(value);
+}
+
+void TParamInteraction::WriteParam(TParamItem item, const std::string& href, const std::string& value, bool encode) {
+  if (item == kNoParamItem || !m_host->ItemExists(item)) return;
+  std::string markup = m_host->ItemMarkup(item);
+  if (!SetHREFValue(markup, href, encode ? HTMLPrep(value) : value)) return;
+  const auto alive = m_life.Watch();
+  const int access = m_host->AccessIndex(item);
+  QWidget* widget = m_host->Widget();
+  m_host->WriteItemMarkup(item, markup);
+  if (!alive.expired()) ParamAccessibleValueChanged(widget, access, href);
+}
+
+void TParamInteraction::ItemGone(TParamItem item) {
+  for (TParamItem* ref : ItemRefs())
+    if (*ref == item) *ref = ref == &m_edit ? kParamItemGone : kNoParamItem;
+  if (m_hoverItem == kNoParamItem) m_hoverIndex = -1;
+}
+
+TParamHit TParamInteraction::HitAt(const TPoint& p) {
+  TParamHit h;
+  h.item = m_host->ItemAt(p);
+  if (h.item == kNoParamItem || !m_host->ItemExists(h.item)) {
+    h.item = kNoParamItem;
+    return h;
+  }
+  const THTMLLayoutResult l = m_host->LayoutItem(h.item, p, 0);
+  h.anchorCount = l.AnchorCount;
+  h.anchorIndex = l.RectAnchorIndex;
+  h.anchorRect = l.RectAnchorIndex >= 0 ? l.AnchorRect : TRect();
+  h.controlId = l.ControlID;
+  h.controlType = l.ControlType;
+  h.controlValue = l.ControlValue;
+  h.controlRect = l.ControlRect;
+  if (l.Hit) h.href = l.HitAnchor.value_or(std::string());
+  if (h.href == "ctrl") h.href.clear();  // a widget, not a parameter
+  if (h.href.empty()) h.anchorIndex = -1;
+  return h;
+}
+
+TRect TParamInteraction::ParamRect(TParamItem item, int n) {
+  if (item == kNoParamItem || n < 0 || !m_host->ItemExists(item)) return TRect();
+  const THTMLLayoutResult l = m_host->LayoutItem(item, TPoint(-1, -1), n + 1);
+  return l.RectAnchorIndex >= 0 ? l.AnchorRect : TRect();
+}
+
+// ------------------------------------------------------------------- mouse
+
+bool TParamInteraction::Exit(TParamItem underMouse) {
+  const std::string left = m_entered;
+  const TParamItem leftItem = m_enteredItem;
+  m_entered.clear();
+  m_enteredItem = kNoParamItem;
+  if (m_host->Cursor() == crHandPoint)
+    m_host->SetCursor(m_policy.handOnlyOverDefault || !m_cursorSaved ? crDefault : m_savedCursor);
+  RepaintHover();
+  m_hoverIndex = -1;
+  m_hoverItem = kNoParamItem;
+  Application->CancelHint();
+  TParamEvent e{TParamEventKind::Exit};
+  e.item = m_policy.exitItemUnderMouse ? underMouse : leftItem;
+  e.href = left;
+  e.value = ValueOf(leftItem != kNoParamItem && m_host->ItemExists(leftItem) ? leftItem : kNoParamItem, left,
+                    m_policy.exitValueStored);
+  return Raise(e);
+}
+
+bool TParamInteraction::MouseMove(const TPoint& p) {
+  if (m_editing) return true;
+  const TParamHit hit = HitAt(p);
+  if (hit.href != m_hintHref) Application->CancelHint();
+  m_hintHref = hit.href;
+  // The embedded widget under the mouse is drawn hot.
+  if (hit.controlId.empty()) {
+    if (!m_hotId.empty()) m_host->Repaint(m_hotRect);
+    m_hotId.clear();
+  } else if (hit.controlId != m_hotId) {
+    m_host->Repaint(hit.controlRect);
+    m_hotId = hit.controlId;
+    m_hotRect = hit.controlRect;
+  }
+  if (hit.href.empty()) {
+    // Off every parameter: the one left ends, when the hand cursor shows it was ours.
+    if (m_entered.empty() || m_host->Cursor() != crHandPoint) {
+      if (m_hoverIndex != -1) RepaintHover();
+      m_hoverIndex = -1;
+      return true;
+    }
+    return Exit(hit.item);
+  }
+  if (hit.item != m_hoverItem || hit.anchorRect != m_hoverRect || m_hoverIndex == -1) {
+    RepaintHover();
+    m_hoverItem = hit.item;
+    m_hoverIndex = hit.anchorIndex;
+    m_hoverRect = hit.anchorRect;
+    RepaintHover();
+  }
+  if (m_policy.handOnlyOverDefault ? m_host->Cursor() == crDefault : m_host->Cursor() != crHandPoint) {
+    m_savedCursor = m_host->Cursor();
+    m_cursorSaved = true;
+    m_host->SetCursor(crHandPoint);
+  }
+  const bool entering = m_entered.empty() || (m_policy.enterOncePerItem
+                                                  ? hit.item != m_enteredItem
+                                                  : hit.item != m_enteredItem || !SameText(hit.href, m_entered));
+  m_entered = hit.href;
+  m_enteredItem = hit.item;
+  if (!entering) return true;
+  Application->CancelHint();
+  TParamEvent e{TParamEventKind::Enter};
+  e.item = hit.item;
+  e.href = hit.href;
+  e.value = ValueOf(hit.item, hit.href, m_policy.enterValueStored);
+  return Raise(e);
+}
+
+bool TParamInteraction::MouseLeave() {
+  if (m_hoverIndex != -1) RepaintHover();
+  m_hoverIndex = -1;
+  m_hintHref.clear();
+  if (!m_hotId.empty()) m_host->Repaint(m_hotRect);
+  m_hotId.clear();
+  if (m_entered.empty()) {
+    m_hoverItem = kNoParamItem;
+    return true;
+  }
+  return Exit(kNoParamItem);
+}
+
+void TParamInteraction::FollowMouse() {
+  if (m_editing) return;
+  if (m_host->MouseInside())
+    MouseMove(m_host->MousePos());
+  else
+    MouseLeave();
+}
+
+void TParamInteraction::FocusLost() {
+  if (m_cursorSaved && !m_policy.handOnlyOverDefault && m_host->Cursor() != m_savedCursor)
+    m_host->SetCursor(m_savedCursor);
+}
+
+bool TParamInteraction::MouseDown(TMouseButton button, const TPoint& p, const std::function<void()>& ownPress) {
+  TParamHit hit = HitAt(p);
+  const auto alive = m_life.Watch();
+  if (hit.href.empty() || m_policy.ownPressOnParam) {
+    ownPress();  // selection, focus, the application's OnMouseDown
+    if (alive.expired()) return false;
+    hit = HitAt(p);
+  }
+  m_mouseDown = true;
+  if (button == mbLeft && !hit.controlId.empty()) {
+    m_host->Repaint(hit.controlRect);
+    m_pressedRect = hit.controlRect;
+    m_pressedItem = hit.item;
+    m_pressedId = hit.controlId;
+  } else {
+    m_pressedRect = TRect(-1, -1, -1, -1);
+    m_pressedItem = kNoParamItem;
+    m_pressedId.clear();
+  }
+  if (hit.href.empty() || (button != mbLeft && !m_policy.editOnAnyButton)) return true;
+  // Handlers below may change the items: the press stays with its item.
+  m_downItem = hit.item;
+  QWidget* w = m_host->Widget();
+  if (m_policy.focusOnParamPress && !w->hasFocus()) {
+    w->setFocus(Qt::MouseFocusReason);  // OnEnter may run a dialog
+    if (alive.expired()) return false;
+  }
+  if (m_policy.selectOnParamPress && m_downItem != kNoParamItem) {
+    m_host->SelectItem(m_downItem, true);
+    if (alive.expired()) return false;
+  }
+  if (m_downItem == kNoParamItem) return true;
+  StartParamEdit(m_downItem, hit.href, hit.anchorRect);
+  return !alive.expired();
+}
+
+bool TParamInteraction::MouseUp(TMouseButton, const TPoint& p) {
+  m_mouseDown = false;
+  const TRect pressedRect = m_pressedRect;
+  const std::string pressedId = m_pressedId;
+  const TParamItem pressedItem = m_pressedItem;
+  m_pressedRect = TRect(-1, -1, -1, -1);
+  m_pressedId.clear();
+  m_pressedItem = kNoParamItem;
+  if (pressedRect.Left != -1) m_host->Repaint(pressedRect);
+  const TParamHit hit = HitAt(p);
+  // As a button: only a release over the widget that took the press, in the
+  // same item (rows may have moved under the pointer meanwhile).
+  if (hit.controlId.empty() || hit.controlId != pressedId || hit.item != pressedItem) return true;
+  if (UpperCase(hit.controlType) == "CHECK") {
+    std::string markup = m_host->ItemMarkup(hit.item);
+    if (SetControlValue(markup, hit.controlId, UpperCase(hit.controlValue) == "TRUE" ? "FALSE" : "TRUE")) {
+      const auto alive = m_life.Watch();
+      m_host->WriteItemMarkup(hit.item, markup);
+      if (alive.expired()) return false;
+    }
+  }
+  TParamEvent e{TParamEventKind::ControlClick};
+  e.item = hit.item;
+  e.point = p;
+  e.controlId = hit.controlId;
+  e.controlType = hit.controlType;
+  e.value = hit.controlValue;
+  return Raise(e);
+}
+
+// ------------------------------------------------------------------- keys
+
+void TParamInteraction::KeyDownBefore(unsigned short& Key) {
+  const bool back = Key == VK_LEFT || (m_policy.arrowsUpDown && Key == VK_UP);
+  const bool forward = Key == VK_RIGHT || (m_policy.arrowsUpDown && Key == VK_DOWN);
+  if (!back && !forward) return;
+  if (m_policy.arrowsNeedTabStop && !m_host->TabStop()) return;
+  const TParamItem item = m_host->CurrentItem();
+  if (item == kNoParamItem || !m_host->ItemExists(item)) return;
+  const int count = m_host->LayoutItem(item, TPoint(-1, -1), 0).AnchorCount;
+  m_anchorCount = count;
+  if (count < 2) return;
+  int n = m_focus;
+  if (back)
+    n = n > 0 ? std::min(n, count) - 1 : m_policy.arrowsWrap ? count - 1 : n;
+  else
+    n = n < count - 1 ? n + 1 : m_policy.arrowsWrap ? 0 : n;
+  if (n == m_focus) return;
+  m_focus = n;
+  Key = 0;
+  m_host->Repaint(m_host->ItemRect(item));
+  ParamAccessibleFocusMoved(m_host->Widget(), m_host->AccessIndex(item), m_focus);
+}
+
+bool TParamInteraction::KeyDownAfter(unsigned short Key) {
+  return m_policy.f2Edits && Key == VK_F2 && EditFocused();
+}
+
+bool TParamInteraction::KeyPress(char Key) {
+  return (Key == '\r' || (m_policy.spaceEdits && Key == ' ')) && EditFocused();
+}
+
+bool TParamInteraction::EditFocused() {
+  if (m_focus == -1) return false;
+  const TParamItem item = m_host->CurrentItem();
+  if (item == kNoParamItem) return false;
+  std::vector<std::string> names = QuotedHrefs(m_host->ItemMarkup(item));
+  if (names.empty()) return false;
+  if (m_focus >= static_cast<int>(names.size())) m_focus = 0;
+  EditParam(item, names[static_cast<size_t>(m_focus)]);
+  return true;
+}
+
+// ------------------------------------------------------------------- hints
+
+bool TParamInteraction::HintShow(THintInfo& info, const std::function<bool()>& base) {
+  if (!m_options.paramHint || m_editing) return base();
+  const TParamHit hit = HitAt(info.CursorPos);
+  std::string text;
+  if (!hit.href.empty()) {
+    std::string value, cls, props, hint;
+    ExtractParamInfo(m_host->ItemMarkup(hit.item), hit.href, cls, value, props, hint);
+    text = hint.empty() ? hit.href : hint;
+  }
+  const TPoint screen = m_host->ClientToScreen(info.CursorPos);
+  if (!hit.controlId.empty() && m_policy.controlHints) {
+    TParamEvent e{TParamEventKind::ControlHint};
+    e.item = hit.item;
+    e.controlId = hit.controlId;
+    info.HintPos = TPoint(screen.X + 10, screen.Y - 10);
+    if (!Raise(e)) return false;  // nothing to show for a control that is gone
+    info.HintStr = e.value;
+    info.CursorRect = hit.controlRect;
+    return e.flag;
+  }
+  if (text.empty()) return base();
+  info.HintPos = TPoint(screen.X + 10, screen.Y - 10);
+  TParamEvent e{TParamEventKind::Hint};
+  e.item = hit.item;
+  e.href = text;
+  e.value = text;
+  if (!Raise(e)) return false;
+  info.HintStr = e.value;
+  info.CursorRect = hit.anchorRect;
+  return e.flag;
+}
+
+// ---------------------------------------------------------------- editing
+
+void TParamInteraction::StartParamEdit(TParamItem item, const std::string& href, const TRect& rect) {
+  // Refused while another start runs (from its handlers): every write of
+  // that edit goes into its own item.
+  if (href.empty() || m_inStart || item == kNoParamItem || !m_host->ItemExists(item)) return;
+  const auto alive = m_life.Watch();
+  if (!m_cycle->FlushCommits() || alive.expired()) return;  // the edit before this one still writes into its own item
+  if (!m_host->ItemExists(item)) return;
+  TRect r = rect;
+  if (r.Left > m_host->Widget()->width()) r = m_host->ItemRect(item);
+  m_edit = item;
+  m_focus = PositionOf(QuotedHrefs(m_host->ItemMarkup(item)), href);
+  m_inStart = true;
+  m_cycle->StartParamEdit(href, m_host->ToWidget(r));
+  if (alive.expired()) return;
+  m_inStart = false;
+}
+
+void TParamInteraction::EditParam(TParamItem item, const std::string& href) {
+  if (item == kNoParamItem || !m_host->ItemExists(item) || m_inStart) return;
+  const int n = PositionOf(QuotedHrefs(m_host->ItemMarkup(item)), href);
+  if (n >= 0) m_focus = n;
+  StartParamEdit(item, href, ParamRect(item, m_focus));
+}
