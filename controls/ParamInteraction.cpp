@@ -249,7 +249,7 @@ void TParamInteraction::CycleHost::HostCommitParam(const std::string& href, cons
       const std::string old = core->ValueOf(item, href, stored);
       const std::string encoded = HTMLPrep(value);
       TParamEvent select = Event(TParamEventKind::Select, href, encoded);
-      if (!core->Raise(select) || core->Target() != item) return;
+      if (!core->Raise(select) || (item = core->Target()) == kNoParamItem) return;
       const auto alive = core->m_life.Watch();
       core->WriteParam(item, href, value);
       if (alive.expired()) return;

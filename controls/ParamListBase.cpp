@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "controls/ParamAccessible.h"
+#include "controls/ParamDispatch.h"
+#include "controls/ParamInteraction.h"
 #include "platform/Forms.h"
 
 namespace {
@@ -85,11 +87,53 @@ class TParamListAccessSource : public TParamAccessSource {
   TParamListBase* m_list;
 };
 
-TParamListBase::TParamListBase(TComponent* AOwner, QWidget* parent) : TCustomListBox(AOwner, parent) {
+// A list's addressing: items by index, each laid out in its text rectangle.
+class TParamListBase::Host : public TParamItemHost {
+ public:
+  explicit Host(TParamListBase* list) : m_list(list) {}
+  TParamItem ItemAt(const TPoint& p) override { return m_list->ItemAtPos(p, true); }
+  bool ItemExists(TParamItem item) override { return item >= 0 && item < m_list->Count(); }
+  std::string ItemMarkup(TParamItem item) override { return m_list->Items()->Strings(Index(item)); }
+  void WriteItemMarkup(TParamItem item, const std::string& markup) override { m_list->WriteItem(Index(item), markup); }
+  THTMLLayoutResult LayoutItem(TParamItem item, const TPoint& p, int rectAnchor) override {
+    const int i = Index(item);
+    return m_list->RunEngine(i, m_list->TextRect(i, m_list->ItemRect(i)), Pass::HitTest, p.X, p.Y,
+                             rectAnchor > 0 ? rectAnchor : -1, -1, true, true, m_list->m_paramColor, rectAnchor > 0);
+  }
+  TRect ItemRect(TParamItem item) override { return m_list->ItemRect(Index(item)); }
+  TParamItem CurrentItem() override { return m_list->ItemIndex(); }
+  void SelectItem(TParamItem item, bool) override { m_list->SetItemIndex(Index(item)); }
+  TParamItem NextItem(TParamItem item) override { return item + 1 < m_list->Count() ? item + 1 : kNoParamItem; }
+  int AccessIndex(TParamItem item) override { return Index(item); }
+  bool Raise(TParamEvent& e) override { return m_list->RaiseEvent(e); }
+  QWidget* Widget() override { return m_list; }
+  TPoint ClientToScreen(const TPoint& p) override { return m_list->ClientToScreen(p); }
+  TPoint MousePos() override { return m_list->ScreenToClient(TPoint(QCursor::pos().x(), QCursor::pos().y())); }
+  bool MouseInside() override {
+    QWidget* v = m_list->viewport();
+    return v->isVisible() && v->rect().contains(v->mapFromGlobal(QCursor::pos()));
+  }
+  void Repaint(const TRect& r) override { m_list->InvalidateRect(r, true); }
+  TCursor Cursor() override { return m_list->Cursor(); }
+  void SetCursor(TCursor c) override { m_list->SetCursor(c); }
+  bool TabStop() override { return m_list->TabStop(); }
+
+ private:
+  static int Index(TParamItem item) { return static_cast<int>(item); }
+  TParamListBase* m_list;
+};
+
+bool TParamListBase::RaiseEvent(TParamEvent& e) { return RaiseParamEvent(this, static_cast<int>(e.item), e); }
+
+TParamListBase::TParamListBase(TComponent* AOwner, QWidget* parent)
+    : TParamListBase(AOwner, parent, TParamControlKind::ListBox) {}
+
+TParamListBase::TParamListBase(TComponent* AOwner, QWidget* parent, TParamControlKind kind)
+    : TCustomListBox(AOwner, parent) {
+  m_core = std::make_unique<TParamInteraction>(std::make_unique<Host>(this), kind, m_options, this);
   SetStyle(lbOwnerDrawVariable);
   setMouseTracking(true);
   viewport()->setMouseTracking(true);
-  m_cycle = std::make_unique<TParamEditCycle>(static_cast<TParamCycleHost*>(this), this);
   ParamAccessibleControlReady(this, [](QWidget* w) {
     return std::make_unique<TParamListAccessSource>(static_cast<TParamListBase*>(w));
   });
@@ -97,7 +141,7 @@ TParamListBase::TParamListBase(TComponent* AOwner, QWidget* parent) : TCustomLis
 
 TParamListBase::~TParamListBase() {
   ParamAccessibleControlGone(this);
-  m_cycle.reset();
+  m_core.reset();
   SetImages(nullptr);
 }
 
@@ -126,7 +170,7 @@ void TParamListBase::SetParamColor(TColor v) {
 }
 
 void TParamListBase::SetParamHint(bool v) {
-  m_paramHint = v;
+  m_options.paramHint = v;
   if (v && !ShowHint()) SetShowHint(true);
 }
 
@@ -160,19 +204,19 @@ TRect TParamListBase::TextRect(int, const TRect& itemRect) const {
 THTMLDrawArgs TParamListBase::EngineArgs(Pass pass, int focusIndex, int hoverIndex, bool selected, bool blinkOn,
                                           TColor paramColor, bool wantRect) {
   const bool drawing = pass == Pass::Draw;
-  const bool hovering = drawing && m_hover;
+  const bool hovering = drawing && m_options.hover;
   THTMLDrawArgs a;
   a.Images = m_images;
   a.FocusIndex = focusIndex;
   a.HoverIndex = hoverIndex;
   a.RectAnchor = wantRect ? focusIndex : 0;
   a.ShadowOffset = m_shadowOffset;
-  a.LineSpacing = m_lineSpacing;
+  a.LineSpacing = m_options.lineSpacing;
   a.ItemSelected = selected;
   a.BlinkOn = blinkOn;
   a.HoverTracking = hovering;
   a.WordWrap = WrapText();
-  a.ButtonDown = drawing && m_mouseDown;
+  a.ButtonDown = drawing && m_core->MouseIsDown();
   a.ParamColor = paramColor;
   a.HoverColor = hovering ? m_hoverColor : clNone;
   a.HoverFontColor = hovering ? m_hoverFontColor : clNone;
@@ -233,8 +277,8 @@ void TParamListBase::DrawItem(int Index, const TRect& Rect, TOwnerDrawState Stat
   c->Brush()->SetColor(back);
 
   const TPoint mouse = ScreenToClient(TPoint(QCursor::pos().x(), QCursor::pos().y()));
-  const int hoverIndex = m_hoverItem == Index ? m_hoverAnchor : -1;
-  int focusIndex = (State & odFocused) ? m_focusIndex : -1;
+  const int hoverIndex = m_core->HoverItem() == Index ? m_core->HoverIndex() : -1;
+  int focusIndex = (State & odFocused) ? m_core->FocusParam() : -1;
   const TRect text = TextRect(Index, Rect);
   const TFont font = [&] {
     TFont f;
@@ -297,13 +341,8 @@ void TParamListBase::WriteItem(int Index, const std::string& markup) {
 
 void TParamListBase::SetItemParam(int Index, const std::string& href, const std::string& value) {
   if (Index < 0 || Index >= Count()) throw Exception("Invalid item index");
-  m_hoverItem = -1;
-  const std::string encoded = HTMLPrep(value);
-  std::string markup = Items()->Strings(Index), old;
-  if (!GetHREFValue(markup, href, old)) return;
-  SetHREFValue(markup, href, encoded);
-  WriteItem(Index, markup);
-  ParamAccessibleValueChanged(this, Index, href);
+  m_core->SetHoverItem(kNoParamItem);
+  m_core->WriteParam(Index, href, value);
 }
 
 std::string TParamListBase::GetParam(const std::string& href) {
@@ -315,7 +354,7 @@ void TParamListBase::SetParam(const std::string& href, const std::string& value)
   const int item = GetParamRefIndex(href);
   if (item < 0) return;
   BeginUpdate();
-  m_hoverItem = -1;
+  m_core->SetHoverItem(kNoParamItem);
   std::string markup = Items()->Strings(item);
   SetHREFValue(markup, href, HTMLPrep(value));
   Items()->SetStrings(item, markup);
@@ -402,7 +441,7 @@ std::string TParamListBase::GetParamItemRefs(int Item, int Index) {
   if (reached || count == 0) return found;
   // Past the last reference: the first one, focused.
   found = GetParamItemRefs(Item, 0);
-  if (!found.empty()) m_focusIndex = 0;
+  if (!found.empty()) m_core->SetFocusParam(0);
   return found;
 }
 
@@ -446,13 +485,13 @@ void TParamListBase::ItemDeleting(int Index) {
   TCustomListBox::ItemDeleting(Index);
   // An open editor of a deleted item writes nowhere; later items move up.
   FollowItems(TStringList::TStringsEdit::Deleting, Index, -1);
-  m_hoverItem = -1;  // found again by the next mouse move
+  m_core->SetHoverItem(kNoParamItem);  // found again by the next mouse move
   ParamAccessibleItemsChanged(this);
 }
 
 void TParamListBase::ItemsMoving(TStringList::TStringsEdit What, int Index, int Other) {
   TCustomListBox::ItemsMoving(What, Index, Other);
-  m_hoverItem = -1;  // found again by the next mouse move
+  m_core->SetHoverItem(kNoParamItem);  // found again by the next mouse move
   ParamAccessibleItemsChanged(this);
   // The edit stays with its item.
   FollowItems(What, Index, Other);
@@ -462,7 +501,7 @@ void TParamListBase::ItemsClearing() {
   TCustomListBox::ItemsClearing();
   ParamAccessibleItemsChanged(this);
   FollowItems(TStringList::TStringsEdit::Clearing, -1, -1);
-  m_hoverItem = -1;
+  m_core->SetHoverItem(kNoParamItem);
 }
 
 TParamListBase::FollowedItem::FollowedItem(TParamListBase* list, int& index) : m_list(list), m_index(&index) {
@@ -477,64 +516,67 @@ TParamListBase::FollowedItem::~FollowedItem() {
 
 void TParamListBase::FollowItems(TStringList::TStringsEdit What, int Index, int Other) {
   using E = TStringList::TStringsEdit;
-  std::vector<int*> all{&m_editItem, &m_pressedItem};
-  all.insert(all.end(), m_followed.begin(), m_followed.end());
+  // Every index that follows its item: the core's and the followed ones, in one order.
+  std::vector<TParamItem> all;
+  const std::vector<TParamItem*> core = m_core->ItemRefs();
+  for (TParamItem* i : core) all.push_back(*i);
+  for (int* i : m_followed) all.push_back(*i);
   if (What == E::Sorting) {
     // Each followed item is found again after the sort by its text and object,
     // and among identical items by its rank (the sort keeps their order).
     m_followedBeforeSort.clear();
-    for (int* i : all) {
-      if (*i < 0) continue;
-      if (*i >= Count()) {
-        *i = kItemGone;
+    for (TParamItem& i : all) {
+      if (i < 0) continue;
+      if (i >= Count()) {
+        i = kItemGone;
         continue;
       }
-      m_followedBeforeSort.emplace_back(Items()->Strings(*i), Items()->Objects(*i));
+      m_followedBeforeSort.emplace_back(Items()->Strings(static_cast<int>(i)), Items()->Objects(static_cast<int>(i)));
       int rank = 0;
-      for (int j = 0; j < *i; ++j)
+      for (int j = 0; j < i; ++j)
         rank += Items()->Strings(j) == m_followedBeforeSort.back().first &&
                 Items()->Objects(j) == m_followedBeforeSort.back().second;
-      *i = rank;  // held as the rank until the sort is done
+      i = rank;  // held as the rank until the sort is done
     }
-    return;
-  }
-  if (What == E::Sorted) {
+  } else if (What == E::Sorted) {
     size_t k = 0;
-    for (int* i : all) {
-      if (*i < 0 || k >= m_followedBeforeSort.size()) continue;
+    for (TParamItem& i : all) {
+      if (i < 0 || k >= m_followedBeforeSort.size()) continue;
       const auto& [text, object] = m_followedBeforeSort[k++];
-      int rank = *i, found = kItemGone;
+      TParamItem rank = i, found = kItemGone;
       for (int j = 0; j < Count() && found == kItemGone; ++j)
         if (Items()->Strings(j) == text && Items()->Objects(j) == object && rank-- == 0) found = j;
-      *i = found;
+      i = found;
     }
     m_followedBeforeSort.clear();
-    return;
-  }
-  for (int* p : all) {
-    int& i = *p;
-    if (i < 0) continue;
-    switch (What) {
-      case E::Inserted:
-        if (i >= Index) ++i;
-        break;
-      case E::Deleting:
-        if (i == Index) i = kItemGone;
-        else if (i > Index) --i;
-        break;
-      case E::Clearing: i = kItemGone; break;
-      case E::Exchanged:
-        if (i == Index) i = Other;
-        else if (i == Other) i = Index;
-        break;
-      case E::Moved:
-        if (i == Index) i = Other;
-        else if (Index < i && i <= Other) --i;
-        else if (Other <= i && i < Index) ++i;
-        break;
-      default: break;
+  } else {
+    for (TParamItem& i : all) {
+      if (i < 0) continue;
+      switch (What) {
+        case E::Inserted:
+          if (i >= Index) ++i;
+          break;
+        case E::Deleting:
+          if (i == Index) i = kItemGone;
+          else if (i > Index) --i;
+          break;
+        case E::Clearing: i = kItemGone; break;
+        case E::Exchanged:
+          if (i == Index) i = Other;
+          else if (i == Other) i = Index;
+          break;
+        case E::Moved:
+          if (i == Index) i = Other;
+          else if (Index < i && i <= Other) --i;
+          else if (Other <= i && i < Index) ++i;
+          break;
+        default: break;
+      }
     }
   }
+  size_t k = 0;
+  for (TParamItem* i : core) *i = all[k++];
+  for (int* i : m_followed) *i = static_cast<int>(all[k++]);
 }
 
 // ---------------------------------------------------------------- hit test
@@ -542,7 +584,6 @@ void TParamListBase::FollowItems(TStringList::TStringsEdit What, int Index, int 
 std::string TParamListBase::IsParam(int X, int Y, bool GetFocus, int& Item, TRect& AnchorRect, TRect& ControlRect,
                                     std::string& ControlID, std::string& ControlType, std::string& ControlValue) {
   ControlID.clear();
-  m_anchorCount = 0;
   int index;
   int focus = -1;
   if (GetFocus) {
@@ -556,8 +597,6 @@ std::string TParamListBase::IsParam(int X, int Y, bool GetFocus, int& Item, TRec
   if (!GetFocus) Item = index;
   const THTMLLayoutResult l = RunEngine(index, TextRect(index, ItemRect(index)), Pass::HitTest, X, Y, focus, -1, true,
                                         true, m_paramColor, GetFocus);
-  m_anchorCount = l.AnchorCount;
-  m_hoverAnchor = l.RectAnchorIndex;
   AnchorRect = l.AnchorRect;
   ControlRect = l.ControlRect;
   ControlID = l.ControlID;
@@ -574,7 +613,7 @@ TRect TParamListBase::ItemParamRect(int Index, int n) {
 }
 
 TRect TParamListBase::GetParamRect(const std::string&) {
-  int item = m_focusIndex + 1;
+  int item = m_core->FocusParam() + 1;
   TRect anchor, control;
   std::string id, type, value;
   IsParam(0, 0, true, item, anchor, control, id, type, value);
@@ -592,267 +631,50 @@ void TParamListBase::EditParam(int Index, const std::string& href) {
 void TParamListBase::StartParamEdit(const std::string& href, int Index, TRect Rect) {
   if (Width() < Rect.Left) Rect = ItemRect(Index);
   if (href.empty() || Index < 0 || Index >= Count()) return;
-  if (!m_cycle->FlushCommits()) return;  // the edit before this one still writes into its own item
-  m_editItem = Index;
-  m_focusIndex = GetParamItemIndex(Index, href);
-  m_cycle->StartParamEdit(href, Rect);
+  m_core->StartParamEdit(Index, href, Rect);
 }
 
-bool TParamListBase::HostParamInfo(const std::string& href, std::string& value, std::string& cls,
-                                   std::string& props, std::string& hint) {
-  const int item = TargetItem();
-  if (item < 0 || item >= Count()) return false;
-  return GetParamInfo(item, href, value, cls, props, hint);
-}
-
-bool TParamListBase::HostRawValue(const std::string& href, std::string& value) {
-  const int item = TargetItem();
-  return item >= 0 && item < Count() && GetHREFValue(Items()->Strings(item), href, value);
-}
-
-std::string TParamListBase::HostGetParam(const std::string& href) {
-  const int item = TargetItem();
-  return item >= 0 && item < Count() ? GetItemParam(item, href) : std::string();
-}
-
-int TParamListBase::HostParamIndex(const std::string& href) {
-  const int item = TargetItem();
-  return item >= 0 && item < Count() ? GetParamItemIndex(item, href) : -1;
-}
-
-void TParamListBase::HostSetParam(const std::string& href, const std::string& value) {
-  const int item = TargetItem();
-  if (item >= 0 && item < Count()) SetItemParam(item, href, value);
-}
-
-void TParamListBase::HostCommitParam(const std::string& href, const std::string& value) {
-  // Select, then changed, then the write into the edited item.
-  // A handler may free the list, or move or delete the item: the write goes
-  // to the edited item where it now is, or nowhere.
-  const auto alive = QPointer<QWidget>(this);
-  int item = TargetItem();
-  if (item < 0 || item >= Count()) return;
-  const std::string old = GetItemParam(item, href);
-  if (OnParamSelect) OnParamSelect(this, item, href, HTMLPrep(value));
-  if (!alive || (item = TargetItem()) < 0 || item >= Count()) return;
-  std::string v = value;
-  if (old != v && OnParamChanged) OnParamChanged(this, item, href, old, v);
-  if (!alive || (item = TargetItem()) < 0 || item >= Count()) return;
-  SetItemParam(item, href, v);
-}
-
-std::string TParamListBase::HostNextParam() {
-  if (ItemIndex() < 0) return std::string();
-  const std::string current = GetParamItemRefs(ItemIndex(), m_focusIndex);
-  const int n = GetParamIndex(current);
-  const std::string next = GetParamRefs(n < GetParamRefCount() - 1 ? n + 1 : 0);
-  if (next.empty()) return next;
-  const int item = GetParamRefIndex(next);
-  SetItemIndex(item);
-  m_editItem = item;
-  m_focusIndex = GetParamItemIndex(item, next);
-  return next;
-}
-
-bool TParamListBase::HostParamClick(const std::string& href, std::string&) {
-  // The list raises the click with the value as stored and writes a changed
-  // one at once; the cycle has nothing left to write.
-  int item = TargetItem();
-  std::string stored;
-  if (item >= 0 && item < Count()) GetHREFValue(Items()->Strings(item), href, stored);
-  std::string v = stored;
-  const auto alive = QPointer<QWidget>(this);
-  OnParamClick(this, item, href, v);
-  if (!alive || v == stored || (item = TargetItem()) < 0 || item >= Count()) return true;
-  if (OnParamChanged) OnParamChanged(this, item, href, stored, v);
-  if (!alive || (item = TargetItem()) < 0 || item >= Count()) return true;
-  SetItemParam(item, href, v);
-  // The hover rectangle follows the new text.
-  const QPoint p = viewport()->mapFromGlobal(QCursor::pos());
-  int at = -1;
-  TRect anchor, control;
-  std::string id, type, value;
-  IsParam(p.x(), p.y(), false, at, anchor, control, id, type, value);
-  m_hoverRect = anchor;
-  return true;
-}
-
-void TParamListBase::HostParamEditStart(const std::string& href, std::string& value) {
-  const auto alive = QPointer<QWidget>(this);
-  if (OnParamPrepare) OnParamPrepare(this, ItemIndex(), href, value);
-  if (alive && OnParamEditStart) OnParamEditStart(this, ItemIndex(), href, value);
-}
-
-void TParamListBase::HostParamEditDone(const std::string& href, std::string& value) {
-  if (OnParamEditDone) OnParamEditDone(this, ItemIndex(), href, value);
-}
-
-bool TParamListBase::HostParamQuery(const std::string& href, std::string& value) {
-  if (!OnParamQuery) return false;
-  OnParamQuery(this, ItemIndex(), href, value);
-  return true;
-}
-
-void TParamListBase::HostParamPopup(const std::string& href, TStringList* values, bool& doPopup) {
-  if (OnParamPopup) OnParamPopup(this, TargetItem(), href, values, doPopup);
-}
-
-void TParamListBase::HostParamList(const std::string& href, TStringList* values, bool& doPopup) {
-  if (OnParamList) OnParamList(this, TargetItem(), href, values, doPopup);
-}
-
-void TParamListBase::HostParamSelect(const std::string& href, const std::string& value) {
-  if (OnParamSelect) OnParamSelect(this, TargetItem(), href, value);
-}
-
-void TParamListBase::HostParamChanged(const std::string& href, const std::string& oldValue, std::string& newValue) {
-  if (OnParamChanged) OnParamChanged(this, TargetItem(), href, oldValue, newValue);
-}
-
-bool TParamListBase::HostParamCustomEdit(const std::string& href, const std::string& value, const std::string& props,
-                                         const TRect& editRect) {
-  if (!OnParamCustomEdit) return false;
-  OnParamCustomEdit(this, ItemIndex(), href, value, props, editRect);
-  return true;
-}
+bool TParamListBase::Editing() const { return m_core->Editing(); }
+int TParamListBase::FocusIndex() const { return m_core->FocusParam(); }
+void TParamListBase::SetFocusIndex(int v) { m_core->SetFocusParam(v); }
+int TParamListBase::HoverItem() const { return static_cast<int>(m_core->HoverItem()); }
+int TParamListBase::HoverAnchorIndex() const { return m_core->HoverIndex(); }
+int TParamListBase::EditedItem() const { return static_cast<int>(m_core->EditedItem()); }
+TParamEditCycle* TParamListBase::EditCycle() const { return m_core->Cycle(); }
 
 // -------------------------------------------------------------------- mouse
 
-void TParamListBase::InvalidateHover() {
-  if (m_hover) InvalidateRect(m_hoverRect, true);
-}
-
 void TParamListBase::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  int item = -1;
-  TRect anchor, control;
-  std::string id, type, value;
-  const std::string href = IsParam(X, Y, false, item, anchor, control, id, type, value);
-  const auto alive = QPointer<QWidget>(this);
-  // Handlers below may change the items: the press stays with its item.
-  const FollowedItem follow(this, item);
-  if (href.empty() || href == "ctrl") {
+  m_core->MouseDown(Button, TPoint(X, Y), [&] {
+    const auto alive = QPointer<QWidget>(this);
     TCustomListBox::MouseDown(Button, Shift, X, Y);  // selection, focus, OnMouseDown
-    if (!alive) return;
-    if (item >= 0 && href.empty()) ItemClicked(Button, item, X, Y);
-    if (!alive) return;  // a check-click handler may free the list
-  }
-  m_mouseDown = true;
-  if (!id.empty() && item >= 0) {
-    InvalidateRect(control, true);
-    m_pressedControlRect = control;
-    m_pressedItem = item;
-    m_pressedControlId = id;
-  } else {
-    m_pressedControlRect = TRect(-1, -1, -1, -1);
-    m_pressedItem = -1;
-    m_pressedControlId.clear();
-  }
-  if (!href.empty() && href != "ctrl" && (Button == mbLeft || EditOnAnyButton())) {
-    if (!hasFocus()) setFocus(Qt::MouseFocusReason);  // OnEnter may run a dialog
-    if (!alive || item < 0) return;
-    SetItemIndex(item);
-    StartParamEdit(href, item, anchor);
-  }
+    const int item = ItemAtPos(TPoint(X, Y), true);
+    if (alive && item >= 0) ItemClicked(Button, item, X, Y);
+  });
 }
 
 void TParamListBase::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   const auto alive = QPointer<QWidget>(this);
   TCustomListBox::MouseUp(Button, Shift, X, Y);
-  if (!alive) return;
-  m_mouseDown = false;
-  int item = -1;
-  TRect anchor, control;
-  std::string id, type, value;
-  IsParam(X, Y, false, item, anchor, control, id, type, value);
-  // As a button: only a release over the widget that took the press, in the
-  // same item (rows may have moved under the pointer meanwhile).
-  const bool released = !id.empty() && item >= 0 && item == m_pressedItem && id == m_pressedControlId;
-  m_pressedItem = -1;
-  m_pressedControlId.clear();
-  if (released) {
-    if (UpperCase(type) == "CHECK") {
-      BeginUpdate();
-      std::string markup = Items()->Strings(item);
-      SetControlValue(markup, id, UpperCase(value) == "TRUE" ? "FALSE" : "TRUE");
-      Items()->SetStrings(item, markup);
-      EndUpdate();
-    }
-    if (OnControlClick) OnControlClick(this, X, Y, item, id, type, value);
-    if (!alive) return;
-  }
-  if (m_pressedControlRect.Left != -1) InvalidateRect(m_pressedControlRect, true);
-  m_pressedControlRect = TRect(-1, -1, -1, -1);
+  if (alive) m_core->MouseUp(Button, TPoint(X, Y));
 }
 
 void TParamListBase::MouseMove(TShiftState Shift, int X, int Y) {
   const auto alive = QPointer<QWidget>(this);
   TCustomListBox::MouseMove(Shift, X, Y);
-  if (!alive || m_editing) return;
-  int item = -1;
-  TRect anchor, control;
-  std::string id, type, value;
-  const std::string found = IsParam(X, Y, false, item, anchor, control, id, type, value);
-  const std::string href = found == "ctrl" ? std::string() : found;
-  if (href.empty() && m_hoverItem != -1 && m_hover) {
-    InvalidateHover();
-    m_hoverItem = -1;
-  }
-  if (id.empty() && !m_hotControlId.empty()) {
-    InvalidateRect(m_hotControlRect, true);
-    m_hotControlId.clear();
-  }
-  if (!id.empty() && id != m_hotControlId) {
-    InvalidateRect(control, true);
-    m_hotControlId = id;
-    m_hotControlRect = control;
-  }
-  if (!href.empty()) {
-    if (m_hover && (item != m_hoverItem || anchor != m_hoverRect)) InvalidateHover();
-    m_hoverItem = item;
-    if (href != m_lastEntered) {
-      if (OnParamEnter) OnParamEnter(this, item, href, GetItemParam(item, href));
-      if (!alive) return;
-      Application->CancelHint();
-    }
-    if (Cursor() != crHandPoint) {
-      m_savedCursor = Cursor();
-      m_savedCursorSet = true;
-      SetCursor(crHandPoint);
-    }
-    m_hoverRect = anchor;
-    InvalidateHover();
-    m_lastEntered = href;
-  } else if (Cursor() == crHandPoint && !m_lastEntered.empty()) {
-    const std::string last = m_lastEntered;
-    m_lastEntered.clear();
-    if (OnParamExit) OnParamExit(this, item, last, GetParam(last));
-    if (!alive) return;
-    Application->CancelHint();
-    SetCursor(m_savedCursorSet ? m_savedCursor : crDefault);
-    InvalidateHover();
-  }
+  if (alive) m_core->MouseMove(TPoint(X, Y));
 }
 
 void TParamListBase::MouseLeave() {
   const auto alive = QPointer<QWidget>(this);
   TCustomListBox::MouseLeave();
-  if (!alive) return;
-  if (m_hover && m_hoverAnchor != -1) InvalidateHover();
-  m_hoverAnchor = -1;
-  m_hoverItem = -1;
-  if (!m_lastEntered.empty()) {
-    const std::string last = m_lastEntered;
-    m_lastEntered.clear();
-    if (Cursor() == crHandPoint) SetCursor(m_savedCursorSet ? m_savedCursor : crDefault);
-    if (OnParamExit) OnParamExit(this, -1, last, GetParam(last));
-  }
+  if (alive) m_core->MouseLeave();
 }
 
 void TParamListBase::DoExit() {
   const auto alive = QPointer<QWidget>(this);
   TCustomListBox::DoExit();  // OnExit may run a dialog in whose loop the list goes
-  if (!alive) return;
-  if (m_savedCursorSet && Cursor() != m_savedCursor) SetCursor(m_savedCursor);
+  if (alive) m_core->FocusLost();
 }
 
 // ----------------------------------------------------------------- keyboard
@@ -863,71 +685,20 @@ bool TParamListBase::WantSpecialKey(unsigned short Key) {
 }
 
 void TParamListBase::KeyDown(unsigned short& Key, TShiftState Shift) {
-  const int index = ItemIndex();
-  if ((Key == VK_LEFT || Key == VK_RIGHT) && index >= 0 && index < Count()) {
-    const TRect r = ItemRect(index);
-    int item = -1;
-    TRect anchor, control;
-    std::string id, type, value;
-    IsParam(r.Left + 2, r.Top + 2, false, item, anchor, control, id, type, value);
-    if (m_anchorCount > 1) {
-      if (Key == VK_LEFT)
-        m_focusIndex = m_focusIndex <= 0 ? m_anchorCount - 1 : m_focusIndex - 1;
-      else
-        m_focusIndex = m_focusIndex < m_anchorCount - 1 ? m_focusIndex + 1 : 0;
-      Key = 0;
-      InvalidateRect(r, true);
-      ParamAccessibleFocusMoved(this, index, m_focusIndex);
-    }
-  }
+  m_core->KeyDownBefore(Key);
   const auto alive = QPointer<QWidget>(this);
   TCustomListBox::KeyDown(Key, Shift);
-  if (!alive) return;
-  if (Key == VK_F2 && m_focusIndex != -1 && ItemIndex() >= 0 && ItemIndex() < Count())
-    EditParam(ItemIndex(), GetParamItemRefs(ItemIndex(), m_focusIndex));
+  if (alive) m_core->KeyDownAfter(Key);
 }
 
 void TParamListBase::KeyPress(char& Key) {
   const auto alive = QPointer<QWidget>(this);
   TCustomListBox::KeyPress(Key);
-  if (!alive) return;
-  const int index = ItemIndex();
-  if (Key == '\r' && m_focusIndex != -1 && index >= 0 && index < Count() && GetParamItemRefCount(index) > 0)
-    EditParam(index, GetParamItemRefs(index, m_focusIndex));
+  if (alive) m_core->KeyPress(Key);
 }
 
 // -------------------------------------------------------------------- hints
 
 bool TParamListBase::HintShow(THintInfo& info) {
-  if (!m_paramHint || m_editing) return TCustomListBox::HintShow(info);
-  int item = -1;
-  TRect anchor, control;
-  std::string id, type, value;
-  const std::string found = IsParam(info.CursorPos.X, info.CursorPos.Y, false, item, anchor, control, id, type, value);
-  std::string text;
-  if (!found.empty() && found != "ctrl") {
-    std::string v, cls, props, hint;
-    GetParamInfo(item, found, v, cls, props, hint);
-    text = hint.empty() ? found : hint;
-  }
-  const TPoint screen = ClientToScreen(info.CursorPos);
-  bool show = true;
-  const auto alive = QPointer<QWidget>(this);
-  if (!id.empty() && ControlHints()) {
-    text.clear();
-    info.HintPos = TPoint(screen.X + 10, screen.Y - 10);
-    if (OnControlHint) OnControlHint(this, id, text, show);
-    if (!alive) return false;  // nothing to show for a list that is gone
-    info.HintStr = text;
-    info.CursorRect = control;
-    return show;
-  }
-  if (text.empty()) return TCustomListBox::HintShow(info);
-  info.HintPos = TPoint(screen.X + 10, screen.Y - 10);
-  std::string hintValue = text;
-  ParamHintShow(item, text, hintValue, show);
-  if (!alive) return false;
-  info.HintStr = hintValue;
-  info.CursorRect = anchor;
-  return show;
+  return m_core->HintShow(info, [&] { return TCustomListBox::HintShow(info); });
 }

@@ -52,10 +52,13 @@ using TParamListControlHintEvent =
 
 /// The shared part of the markup list controls: one markup string per item,
 /// whose parameters the user edits in place; see TParamListBox and TParamCheckList.
+class TParamInteraction;
+struct TParamEvent;
+enum class TParamControlKind;
+
 class TParamListBase : public TCustomListBox,
                        public TParamLookProperties<TParamListBase>,
-                       public TParamSelectionProperties<TParamListBase>,
-                       protected TParamCycleHost {
+                       public TParamSelectionProperties<TParamListBase> {
   Q_OBJECT
   // The items and look as Qt properties, for Qt Designer and .ui forms.
   /// items: one markup string per item; writing it replaces every item.
@@ -88,6 +91,12 @@ class TParamListBase : public TCustomListBox,
   explicit TParamListBase(TComponent* AOwner = nullptr, QWidget* parent = nullptr);
   ~TParamListBase() override;
 
+ protected:
+  /// A list of the given kind (the check list's events and clicks differ from the list box's).
+  TParamListBase(TComponent* AOwner, QWidget* parent, TParamControlKind kind);
+
+ public:
+
   // ---- Qt properties (controls/ParamQtProperties.cpp)
   /// The items' markup strings, one per item.
   QStringList items() const;
@@ -96,21 +105,21 @@ class TParamListBase : public TCustomListBox,
 
   // ---- published properties
   /// After Return commits an editor, the next parameter's editor opens, in the next item when needed (default false).
-  bool AdvanceOnReturn() const { return m_advanceOnReturn; }
+  bool AdvanceOnReturn() const { return m_options.advanceOnReturn; }
   /// Sets AdvanceOnReturn.
-  void SetAdvanceOnReturn(bool v) { m_advanceOnReturn = v; }
+  void SetAdvanceOnReturn(bool v) { m_options.advanceOnReturn = v; }
   /// The EDIT box widens as the user types (default false).
-  bool EditAutoSize() const { return m_editAutoSize; }
+  bool EditAutoSize() const { return m_options.editAutoSize; }
   /// Sets EditAutoSize.
-  void SetEditAutoSize(bool v) { m_editAutoSize = v; }
+  void SetEditAutoSize(bool v) { m_options.editAutoSize = v; }
   /// Stored for a value edited to empty; opens as an empty editor (default "?").
-  const std::string& EmptyParam() const { return m_emptyParam; }
+  const std::string& EmptyParam() const { return m_options.emptyParam; }
   /// Sets EmptyParam.
-  void SetEmptyParam(const std::string& v) { m_emptyParam = v; }
+  void SetEmptyParam(const std::string& v) { m_options.emptyParam = v; }
   /// Highlight the parameter under the mouse (default true).
-  bool Hover() const { return m_hover; }
+  bool Hover() const { return m_options.hover; }
   /// Sets Hover; it shows from the next mouse move.
-  void SetHover(bool v) { m_hover = v; }
+  void SetHover(bool v) { m_options.hover = v; }
   /// The background of the hovered parameter (default green).
   TColor HoverColor() const { return m_hoverColor; }
   /// Sets HoverColor and repaints.
@@ -124,21 +133,21 @@ class TParamListBase : public TCustomListBox,
   /// The list forgets the image list when it is freed.
   virtual void SetImages(TImageList* v);
   /// Extra pixels between lines (default 0); items are not measured again.
-  int LineSpacing() const { return m_lineSpacing; }
+  int LineSpacing() const { return m_options.lineSpacing; }
   /// Sets LineSpacing and repaints.
-  void SetLineSpacing(int v) { m_lineSpacing = v; Invalidate(); }
+  void SetLineSpacing(int v) { m_options.lineSpacing = v; Invalidate(); }
   /// The text colour of parameters (default green).
   TColor ParamColor() const { return m_paramColor; }
   /// Sets ParamColor and repaints when it changes.
   void SetParamColor(TColor v);
   /// A parameter's hint (or its href) shows as its tooltip (default false).
-  bool ParamHint() const { return m_paramHint; }
+  bool ParamHint() const { return m_options.paramHint; }
   /// Sets ParamHint; on also turns ShowHint on.
   void SetParamHint(bool v);
   /// The entries of MENU and LIST parameters are sorted (default false).
-  bool ParamListSorted() const { return m_paramListSorted; }
+  bool ParamListSorted() const { return m_options.paramListSorted; }
   /// Sets ParamListSorted.
-  void SetParamListSorted(bool v) { m_paramListSorted = v; }
+  void SetParamListSorted(bool v) { m_options.paramListSorted = v; }
   /// The background of the selected item (default clHighlight).
   TColor SelectionColor() const { return m_selectionColor; }
   /// Sets SelectionColor and repaints when it changes.
@@ -254,19 +263,19 @@ class TParamListBase : public TCustomListBox,
 
   // ---- state, for hosts and tests
   /// An editor or menu of a parameter is open.
-  bool Editing() const { return m_editing; }
+  bool Editing() const;
   /// The 0-based parameter with the keyboard focus, one number for the whole list.
-  int FocusIndex() const { return m_focusIndex; }
+  int FocusIndex() const;
   /// Sets FocusIndex without repainting.
-  void SetFocusIndex(int v) { m_focusIndex = v; }
+  void SetFocusIndex(int v);
   /// The item under the mouse, -1 when none.
-  int HoverItem() const { return m_hoverItem; }
+  int HoverItem() const;
   /// The 1-based number of the parameter under the mouse in HoverItem, -1 when none.
-  int HoverAnchorIndex() const { return m_hoverAnchor; }
+  int HoverAnchorIndex() const;
   /// The item of the current or last edit: -1 before any edit, -2 once that item is deleted.
-  int EditedItem() const { return m_editItem; }
+  int EditedItem() const;
   /// The edit cycle that opens the parameters' editors and writes their values back.
-  TParamEditCycle* EditCycle() const { return m_cycle.get(); }
+  TParamEditCycle* EditCycle() const;
   /// The cache of the pictures the items show.
   THTMLPictureCache* PictureCache() { return &m_pictureCache; }
 
@@ -286,21 +295,10 @@ class TParamListBase : public TCustomListBox,
   virtual bool WrapText() const = 0;
   /// Paints what stands beside the text (a check box); the canvas colours are set.
   virtual void DrawItemDecor(int /*Index*/, const TRect& /*itemRect*/, TOwnerDrawState /*State*/) {}
-  /// Raises the click event for parameters of every class (the list box) or
-  /// only for plain links.
-  virtual bool ClickEveryClass() const { return true; }
   /// Markup written back into item Index by the list's own operations.
   virtual void WriteItem(int Index, const std::string& markup);
   /// After a MouseDown on an item that hit no parameter.
   virtual void ItemClicked(TMouseButton /*Button*/, int /*Index*/, int /*X*/, int /*Y*/) {}
-  /// A press of any mouse button on a parameter edits it (else the left one only).
-  virtual bool EditOnAnyButton() const { return false; }
-  /// The hint event of a parameter: raises OnParamHint.
-  virtual void ParamHintShow(int Item, const std::string& text, std::string& hintValue, bool& show) {
-    if (OnParamHint) OnParamHint(this, Item, text, hintValue, show);
-  }
-  /// Whether embedded widgets raise OnControlHint.
-  virtual bool ControlHints() const { return true; }
 
   /// What RunEngine does with an item's markup.
   enum class Pass { Measure, HitTest, Draw };
@@ -352,88 +350,23 @@ class TParamListBase : public TCustomListBox,
   /// No erase during an update.
   bool EraseBackground(TCanvas* c) override;
 
-  // TParamCycleHost: the parameters of the item being edited.
-  /// The list: editors belong to it and are placed against it.
-  QWidget* HostWidget() override { return this; }
-  /// GetParamInfo on the item being edited.
-  bool HostParamInfo(const std::string& href, std::string& value, std::string& cls, std::string& props,
-                     std::string& hint) override;
-  /// The value of href as stored in the item being edited.
-  bool HostRawValue(const std::string& href, std::string& value) override;
-  /// GetItemParam on the item being edited.
-  std::string HostGetParam(const std::string& href) override;
-  /// SetItemParam on the item being edited.
-  void HostSetParam(const std::string& href, const std::string& value) override;
-  /// A commit: OnParamSelect, OnParamChanged when the value differs, then the write into the edited item.
-  void HostCommitParam(const std::string& href, const std::string& value) override;
-  /// True: a chosen menu entry raises OnParamChanged before it is written.
-  bool HostChangedBeforeWrite() override { return true; }
-  /// GetParamRect: the focused parameter of the selected item.
-  TRect HostParamRect(const std::string& href) override { return GetParamRect(href); }
-  /// GetParamItemIndex on the item being edited.
-  int HostParamIndex(const std::string& href) override;
-  /// The next parameter over all items (wrapping to the first); its item is selected.
-  std::string HostNextParam() override;
-  /// Records whether an editor is open.
-  void HostSetEditing(bool editing) override { m_editing = editing; }
-  /// Gives the edit cycle FocusIndex.
-  int HostFocusParam() override { return m_focusIndex; }
-  /// The edit cycle moves FocusIndex.
-  void HostSetFocusParam(int index) override { m_focusIndex = index; }
-  /// The edit cycle sets HoverAnchorIndex.
-  void HostSetHoverIndex(int index) override { m_hoverAnchor = index; }
-  /// Gives the edit cycle EmptyParam.
-  std::string HostEmptyParam() override { return m_emptyParam; }
-  /// Gives the edit cycle EditAutoSize.
-  bool HostEditAutoSize() override { return m_editAutoSize; }
-  /// Gives the edit cycle ParamListSorted.
-  bool HostParamListSorted() override { return m_paramListSorted; }
-  /// Gives the edit cycle AdvanceOnReturn.
-  bool HostAdvanceOnReturn() override { return m_advanceOnReturn; }
-  /// Gives the edit cycle LineSpacing.
-  int HostLineSpacing() override { return m_lineSpacing; }
-  /// Gives the edit cycle ClickEveryClass.
-  bool HostClickEveryClass() override { return ClickEveryClass(); }
-  /// True: a clicked toggle has flipped by the time its click event comes, with no edit start.
-  bool HostClickFollowsToggle() override { return true; }
-  /// Whether OnParamClick is set.
-  bool HostHasParamClick() override { return static_cast<bool>(OnParamClick); }
-  /// Raises OnParamClick with the stored value; a changed value raises OnParamChanged and is written at once.
-  bool HostParamClick(const std::string& href, std::string& value) override;
-  /// Raises OnParamPrepare, then OnParamEditStart, with the selected item.
-  void HostParamEditStart(const std::string& href, std::string& value) override;
-  /// Raises OnParamEditDone with the selected item.
-  void HostParamEditDone(const std::string& href, std::string& value) override;
-  /// Raises OnParamQuery with the selected item; false when it is not set.
-  bool HostParamQuery(const std::string& href, std::string& value) override;
-  /// Raises OnParamPopup with the item being edited.
-  void HostParamPopup(const std::string& href, TStringList* values, bool& doPopup) override;
-  /// Raises OnParamList with the item being edited.
-  void HostParamList(const std::string& href, TStringList* values, bool& doPopup) override;
-  /// Raises OnParamSelect with the item being edited.
-  void HostParamSelect(const std::string& href, const std::string& value) override;
-  /// Raises OnParamChanged with the item being edited.
-  void HostParamChanged(const std::string& href, const std::string& oldValue, std::string& newValue) override;
-  /// Raises OnParamCustomEdit with the selected item; false when it is not set.
-  bool HostParamCustomEdit(const std::string& href, const std::string& value, const std::string& props,
-                           const TRect& editRect) override;
+  /// Raises one of the list's events through its dispatcher; a subclass whose events differ overrides it.
+  virtual bool RaiseEvent(TParamEvent& e);
+  /// The interaction core: hover, hints, keys, the edit cycle.
+  TParamInteraction* Core() const { return m_core.get(); }
 
   ///@{
   /// The published properties' values, behind their accessors.
-  bool m_advanceOnReturn = false, m_editAutoSize = false, m_hover = true, m_paramHint = false;
-  bool m_paramListSorted = false, m_showSelection = true;
-  std::string m_emptyParam = "?";
+  TParamOptions m_options;
+  bool m_showSelection = true;
   TColor m_hoverColor = clGreen, m_hoverFontColor = clWhite, m_paramColor = clGreen, m_shadowColor = clGray;
   TColor m_selectionColor = clHighlight, m_selectionFontColor = clHighlightText;
   TImageList* m_images = nullptr;
-  int m_lineSpacing = 0, m_shadowOffset = 1;
+  int m_shadowOffset = 1;
   ///@}
   /// The blink phase items are drawn in while blinking runs; -1: not blinking,
   /// `<BLINK>` text then shows only in a selected item.
   int m_blinkDrawn = -1;
-
-  /// The item a commit writes into: the edited one while it exists.
-  int TargetItem() const { return m_editItem == kItemGone ? -1 : m_editItem >= 0 ? m_editItem : ItemIndex(); }
 
   /// Keeps an item index pointing at its item while handlers run: it follows
   /// inserts, deletes, moves and sorts, and reads kItemGone once the item is
@@ -455,31 +388,15 @@ class TParamListBase : public TCustomListBox,
 
  private:
   friend class TParamListAccessSource;
-  void InvalidateHover();
+  class Host;
   // Moves every followed index with its item (see FollowedItem).
   void FollowItems(TStringList::TStringsEdit What, int Index, int Other);
 
   int m_updateCount = 0;
-  int m_focusIndex = 0;
-  int m_editItem = -1;
-  int m_hoverItem = 0, m_hoverAnchor = 0;
-  int m_anchorCount = 0;
-  TRect m_hoverRect;
-  std::string m_lastEntered;
-  std::string m_hotControlId;
-  TRect m_hotControlRect;
-  TRect m_pressedControlRect{0, 0, 0, 0};
-  // The embedded widget pressed: its item (followed) and id.
-  int m_pressedItem = -1;
-  std::string m_pressedControlId;
   std::vector<int*> m_followed;
   // Where a sort finds the followed items again: each one's text and object.
   std::vector<std::pair<std::string, void*>> m_followedBeforeSort;
-  bool m_mouseDown = false;
-  bool m_editing = false;
-  TCursor m_savedCursor = crDefault;
-  bool m_savedCursorSet = false;
   TBitmap m_measure{1, 1};
   THTMLPictureCache m_pictureCache;
-  std::unique_ptr<TParamEditCycle> m_cycle;
+  std::unique_ptr<TParamInteraction> m_core;
 };

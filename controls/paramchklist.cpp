@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "controls/ParamDispatch.h"
+#include "controls/ParamInteraction.h"
 #include "themes/ParXPVS.h"
 
 namespace {
@@ -37,7 +39,8 @@ constexpr int kThemeState[3][2] = {{1, 4}, {5, 8}, {9, 12}};
 
 }  // namespace
 
-TParamCheckList::TParamCheckList(TComponent* AOwner, QWidget* parent) : TParamListBase(AOwner, parent) {
+TParamCheckList::TParamCheckList(TComponent* AOwner, QWidget* parent)
+    : TParamListBase(AOwner, parent, TParamControlKind::CheckList) {
   SetStyle(lbOwnerDrawFixed);
 }
 
@@ -409,7 +412,7 @@ void TParamCheckList::SetParam(const std::string& href, const std::string& value
   if (item < 0) return;
   std::string markup = Items()->Strings(item);
   SetHREFValue(markup, href, value);
-  HostSetHoverIndex(-1);
+  Core()->SetHoverIndex(-1);
   // A replaced string keeps the item's state.
   BeginUpdate();
   Items()->SetStrings(item, markup);
@@ -418,36 +421,7 @@ void TParamCheckList::SetParam(const std::string& href, const std::string& value
 
 void TParamCheckList::EditParam(const std::string& href) { EditParam(GetParamRefIndex(href), href); }
 
-void TParamCheckList::ParamHintShow(int, const std::string& text, std::string& hintValue, bool& show) {
-  if (OnParamHint) OnParamHint(this, text, hintValue, show);
-}
-
-bool TParamCheckList::HostParamClick(const std::string& href, std::string& value) {
-  // The cycle commits a changed value.
-  if (OnParamClick) OnParamClick(this, ItemIndex(), href, value);
-  return true;
-}
-
-void TParamCheckList::HostCommitParam(const std::string& href, const std::string& value) {
-  // Select, the write, then changed. The select handler may free the list or
-  // move or delete the item: the write goes to the edited item where it now
-  // is, or nowhere.
-  int item = TargetItem();
-  if (item < 0 || item >= Count()) return;
-  const std::string old = GetItemParam(item, href);
-  const auto alive = QPointer<QWidget>(this);
-  if (OnParamSelect) OnParamSelect(this, item, href, HTMLPrep(value));
-  if (!alive || (item = TargetItem()) < 0 || item >= Count()) return;
-  SetItemParam(item, href, value);
-  if (!alive || old == value) return;
-  std::string reported = value;
-  HostParamChanged(href, old, reported);
-}
-
-void TParamCheckList::HostParamChanged(const std::string& href, const std::string& oldValue, std::string& newValue) {
-  std::string reported = newValue;
-  if (OnParamChanged) OnParamChanged(this, TargetItem(), href, oldValue, reported);
-}
+bool TParamCheckList::RaiseEvent(TParamEvent& e) { return RaiseParamEvent(this, static_cast<int>(e.item), e); }
 
 Qt::CheckState TParamCheckList::AccessibleCheckState(int Index, bool& checkable) const {
   checkable = !GetComment(Index);

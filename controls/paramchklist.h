@@ -184,16 +184,8 @@ class TParamCheckList : public TParamListBase {
   bool WrapText() const override { return m_wordWrap; }
   /// Draws the check box (not for comments); a disabled item's text is greyed.
   void DrawItemDecor(int Index, const TRect& itemRect, TOwnerDrawState State) override;
-  /// False: OnParamClick only for parameters without class.
-  bool ClickEveryClass() const override { return false; }
   /// A left click inside the item's own check column toggles its box.
   void ItemClicked(TMouseButton Button, int Index, int X, int Y) override;
-  /// True: any mouse button on a parameter edits it.
-  bool EditOnAnyButton() const override { return true; }
-  /// Raises the check list's OnParamHint, without the item index.
-  void ParamHintShow(int Item, const std::string& text, std::string& hintValue, bool& show) override;
-  /// False: embedded widgets raise no OnControlHint.
-  bool ControlHints() const override { return false; }
   /// Space toggles the selected item's box.
   void KeyPress(char& Key) override;
   /// Frees the deleted item's state.
@@ -205,18 +197,8 @@ class TParamCheckList : public TParamListBase {
   /// Saves each item's state with its text and object while the window goes.
   void DestroyWnd() override;
 
-  // The edit cycle: the click event with the prepared value; the changed
-  // event after the write; the editor where the anchor is.
-  /// Raises OnParamClick with the prepared value; the cycle commits a changed one.
-  bool HostParamClick(const std::string& href, std::string& value) override;
-  /// A commit: OnParamSelect, the write, then OnParamChanged when the value changed.
-  void HostCommitParam(const std::string& href, const std::string& value) override;
-  /// False: a chosen menu entry raises OnParamChanged after it is written.
-  bool HostChangedBeforeWrite() override { return false; }
-  /// Raises OnParamChanged; a handler's change to newvalue is not taken.
-  void HostParamChanged(const std::string& href, const std::string& oldValue, std::string& newValue) override;
-  /// No extra line spacing for the editors.
-  int HostLineSpacing() override { return 0; }
+  /// The check list's events: its OnParamHint carries no item index.
+  bool RaiseEvent(TParamEvent& e) override;
 
  private:
   void FreeWrapper(int Index);
