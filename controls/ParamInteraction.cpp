@@ -401,7 +401,7 @@ TParamHit TParamInteraction::HitAt(const TPoint& p) {
     return h;
   }
   const THTMLLayoutResult l = m_host->LayoutItem(h.item, p, 0);
-  h.anchorCount = l.AnchorCount;
+  h.anchorCount = m_anchorCount = l.AnchorCount;
   h.anchorIndex = l.RectAnchorIndex;
   h.anchorRect = l.RectAnchorIndex >= 0 ? l.AnchorRect : TRect();
   h.controlId = l.ControlID;
@@ -671,11 +671,19 @@ void TParamInteraction::StartParamEdit(TParamItem item, const std::string& href,
   TRect r = rect;
   if (r.Left > m_host->Widget()->width()) r = m_host->ItemRect(item);
   m_edit = item;
-  m_focus = PositionOf(QuotedHrefs(m_host->ItemMarkup(item)), href);
+  const std::string markup = m_host->ItemMarkup(item);
+  m_focus = PositionOf(QuotedHrefs(markup), href);
+  std::string value, cls, props, hint;
+  ExtractParamInfo(markup, href, cls, value, props, hint);
   m_inStart = true;
   m_cycle->StartParamEdit(href, m_host->ToWidget(r));
   if (alive.expired()) return;
   m_inStart = false;
+  if (UpperCase(cls) == "TOGGLE") {
+    // The text under the mouse has changed: the hover is found again by the next move.
+    ResetHover();
+    m_host->Widget()->update();
+  }
 }
 
 void TParamInteraction::EditParam(TParamItem item, const std::string& href) {
@@ -683,4 +691,23 @@ void TParamInteraction::EditParam(TParamItem item, const std::string& href) {
   const int n = PositionOf(QuotedHrefs(m_host->ItemMarkup(item)), href);
   if (n >= 0) m_focus = n;
   StartParamEdit(item, href, ParamRect(item, m_focus));
+}
+
+void TParamInteraction::CommitParam(const std::string& href, const std::string& value) {
+  m_cycleHost->HostCommitParam(href, value);
+}
+
+void TParamInteraction::StartParamDir(TParamItem item, const std::string& href, const std::string& value,
+                                      const TRect& rect) {
+  if (item == kNoParamItem || m_inStart || !m_host->ItemExists(item)) return;
+  const auto alive = m_life.Watch();
+  if (!m_cycle->FlushCommits() || alive.expired() || !m_host->ItemExists(item)) return;
+  m_edit = item;
+  m_cycle->StartParamDir(href, value, m_host->ToWidget(rect));
+}
+
+void TParamInteraction::ResetHover() {
+  m_hoverRect = TRect(0, 0, 0, 0);
+  m_hoverItem = kNoParamItem;
+  m_hoverIndex = -1;
 }

@@ -207,6 +207,12 @@ class TParamInteraction {
   void EditParam(TParamItem item, const std::string& href);
   /// Writes value, entity-encoded, into href of item (no event).
   void WriteParam(TParamItem item, const std::string& href, const std::string& value, bool encode = true);
+  /// An editor's commit of value into href of the edit's item, with the events the policy raises around the write.
+  void CommitParam(const std::string& href, const std::string& value);
+  /// Opens the folder browser of DIR parameter href of item, starting at value, below rect.
+  void StartParamDir(TParamItem item, const std::string& href, const std::string& value, const TRect& rect);
+  /// Forgets the hovered parameter (until the next mouse move).
+  void ResetHover();
   /// The item the writes of the edit cycle go to: the edited one while it
   /// exists (kNoParamItem once deleted), else the current one.
   TParamItem Target();

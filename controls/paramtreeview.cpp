@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "controls/ParamAccessible.h"
+#include "controls/ParamDispatch.h"
+#include "controls/ParamInteraction.h"
 #include "platform/Forms.h"
 
 namespace {
@@ -126,19 +128,71 @@ class TreeSource : public TParamAccessSource {
 
 }  // namespace
 
+// A tree's addressing: nodes, each laid out from past its indentation, centred in its row.
+class TParamTreeview::Host : public TParamItemHost {
+ public:
+  explicit Host(TParamTreeview* tree) : m_tree(tree) {}
+  static TParamItem Item(TTreeNode* node) { return node ? reinterpret_cast<TParamItem>(node) : kNoParamItem; }
+  static TTreeNode* Node(TParamItem item) { return item > 0 ? reinterpret_cast<TTreeNode*>(item) : nullptr; }
+
+  TParamItem ItemAt(const TPoint& p) override {
+    TTreeNode* node = m_tree->GetNodeAt(p.X, p.Y);
+    return node && !node->DisplayRect(true).IsEmpty() ? Item(node) : kNoParamItem;
+  }
+  // The core forgets a node as it is deleted (Delete), so every node it holds exists.
+  bool ItemExists(TParamItem item) override { return Node(item) != nullptr; }
+  std::string ItemMarkup(TParamItem item) override { return Node(item)->Text(); }
+  void WriteItemMarkup(TParamItem item, const std::string& markup) override { Node(item)->SetText(markup); }
+  THTMLLayoutResult LayoutItem(TParamItem item, const TPoint& p, int rectAnchor) override {
+    TTreeNode* node = Node(item);
+    const TRect R = m_tree->CentredTextRect(node, m_tree->TextRight(), 0, 0, Call::Measure);
+    return m_tree->Run(Call::HitTest, m_tree->ControlCanvas(), node, R, p.X, p.Y, rectAnchor > 0 ? rectAnchor : -1, -1,
+                       false);
+  }
+  TRect ItemRect(TParamItem item) override {
+    const TRect text = Node(item)->DisplayRect(true);
+    return TRect(text.Left, text.Top, m_tree->ClientWidth(), text.Bottom);
+  }
+  TParamItem CurrentItem() override { return Item(m_tree->Selected()); }
+  void SelectItem(TParamItem item, bool) override { m_tree->SetSelected(Node(item)); }
+  TParamItem NextItem(TParamItem item) override {
+    return Item(item == kNoParamItem ? m_tree->Items()->GetFirstNode() : Node(item)->GetNext());
+  }
+  int AccessIndex(TParamItem item) override { return Node(item)->AbsoluteIndex(); }
+  bool Raise(TParamEvent& e) override { return RaiseParamEvent(m_tree, Node(e.item), e); }
+  QWidget* Widget() override { return m_tree; }
+  TRect ToWidget(const TRect& r) override { return m_tree->ToHost(r); }
+  TPoint ClientToScreen(const TPoint& p) override { return m_tree->ClientToScreen(p); }
+  TPoint MousePos() override {
+    const QPoint p = m_tree->viewport()->mapFromGlobal(QCursor::pos());
+    return TPoint(p.x(), p.y());
+  }
+  bool MouseInside() override {
+    QWidget* v = m_tree->viewport();
+    return v->isVisible() && v->rect().contains(v->mapFromGlobal(QCursor::pos()));
+  }
+  void Repaint(const TRect& r) override { m_tree->InvalidateRect(r, true); }
+  TCursor Cursor() override { return m_tree->Cursor(); }
+  void SetCursor(TCursor c) override { m_tree->SetCursor(c); }
+  bool TabStop() override { return m_tree->TabStop(); }
+
+ private:
+  TParamTreeview* m_tree;
+};
+
 TParamTreeview::TParamTreeview(TComponent* AOwner, QWidget* parent) : TCustomTreeView(AOwner, parent) {
+  m_core = std::make_unique<TParamInteraction>(std::make_unique<Host>(this), TParamControlKind::TreeView, m_options,
+                                               this);
   SetToolTips(false);
   SetItemHeight(16);
   SetReadOnly(true);
-  m_cycle = std::make_unique<TParamEditCycle>(static_cast<TParamCycleHost*>(this), this);
-  m_savedCursor = Cursor();
   ParamAccessibleControlReady(
       this, [](QWidget* w) { return std::make_unique<TreeSource>(static_cast<TParamTreeview*>(w)); });
 }
 
 TParamTreeview::~TParamTreeview() {
   ParamAccessibleControlGone(this);
-  m_cycle.reset();
+  m_core.reset();
   SetHTMLImages(nullptr);
 }
 
@@ -159,7 +213,7 @@ void TParamTreeview::Notification(TComponent* AComponent, TOperation Operation) 
 }
 
 void TParamTreeview::SetParamHint(bool v) {
-  m_paramHint = v;
+  m_options.paramHint = v;
   if (v && !ShowHint()) SetShowHint(true);
 }
 
@@ -182,18 +236,18 @@ TCanvas* TParamTreeview::ControlCanvas() {
 THTMLDrawArgs TParamTreeview::EngineArgs(Call call, int focus, int hover, bool selectedShown) {
   const bool paint = call == Call::PaintMeasure || call == Call::PaintDraw;
   const bool draw = call == Call::PaintDraw;
-  const bool hoverColours = call == Call::PaintMeasure || (draw && m_hover);
+  const bool hoverColours = call == Call::PaintMeasure || (draw && m_options.hover);
   THTMLDrawArgs a;
   a.Images = m_images;
   a.FocusIndex = focus;
   a.HoverIndex = hover;
   a.RectAnchor = call == Call::HitTest && focus >= 0 ? focus : 0;
   a.ShadowOffset = draw ? m_shadowOffset : 2;
-  a.LineSpacing = m_lineSpacing;
+  a.LineSpacing = m_options.lineSpacing;
   a.BlinkOn = paint && selectedShown;
-  a.HoverTracking = paint && m_hover;
+  a.HoverTracking = paint && m_options.hover;
   a.WordWrap = m_wordWrap;
-  a.ButtonDown = m_mouseDown;
+  a.ButtonDown = m_core->MouseIsDown();
   a.ParamColor = kHitParamColor;
   if (call == Call::PaintMeasure) a.ParamColor = clGreen;
   if (draw) a.ParamColor = selectedShown ? m_selectionFontColor : m_paramColor;
@@ -285,8 +339,8 @@ void TParamTreeview::ItemPostPaint(TTreeNode* Node, TCanvas* c, const TRect& Row
     c->Pen()->SetColor(m_selectionColor);
   }
   const TPoint mouse = ScreenToClient(TPoint(QCursor::pos().x(), QCursor::pos().y()));
-  const int F = focused && m_showFocusBorder ? m_focusIndex : -1;
-  const int H = Node == m_hoverNode ? m_hoverAnchor : -1;
+  const int F = focused && m_showFocusBorder ? m_core->FocusParam() : -1;
+  const int H = Node == HoverNode() ? m_core->HoverIndex() : -1;
   Run(Call::PaintDraw, c, Node, r, mouse.X, mouse.Y, F, H, S);
 }
 
@@ -320,18 +374,13 @@ void TParamTreeview::HorzScrolled(int Old) {
 void TParamTreeview::Change(TTreeNode* Node) {
   const QPointer<QWidget> alive(this);
   TCustomTreeView::Change(Node);
-  if (alive && Node && m_focusIndex >= GetParamNodeRefCount(Node)) m_focusIndex = 0;
+  if (alive && Node && m_core->FocusParam() >= GetParamNodeRefCount(Node)) m_core->SetFocusParam(0);
 }
 
 void TParamTreeview::Delete(TTreeNode* Node) {
   TCustomTreeView::Delete(Node);
-  // An open edit of a deleted node writes nowhere.
-  if (Node == m_editNode) m_editNode = nullptr;
-  if (Node == m_pressedControlNode) m_pressedControlNode = nullptr;
-  if (Node == m_hoverNode) {
-    m_hoverNode = nullptr;
-    m_hoverAnchor = -1;
-  }
+  // An open edit of a deleted node writes nowhere; its hover goes.
+  m_core->ItemGone(Host::Item(Node));
 }
 
 // ---------------------------------------------------------------- hit test
@@ -343,15 +392,12 @@ std::string TParamTreeview::IsParam(int x, int y, bool GetFocusAnchor, TTreeNode
   if (!Node || Node->DisplayRect(true).IsEmpty()) return std::string();
   const TRect R = CentredTextRect(Node, TextRight(), 0, 0, Call::Measure);
   const THTMLLayoutResult l =
-      Run(Call::HitTest, ControlCanvas(), Node, R, x, y, GetFocusAnchor ? m_focusIndex + 1 : -1, -1, false);
+      Run(Call::HitTest, ControlCanvas(), Node, R, x, y, GetFocusAnchor ? m_core->FocusParam() + 1 : -1, -1, false);
   AnchorRect = l.AnchorRect;
   ControlRect = l.ControlRect;
   ControlID = l.ControlID;
   ControlType = l.ControlType;
   ControlValue = l.ControlValue;
-  m_anchorCount = l.AnchorCount;
-  // The hover follows the mouse alone: only the mouse's hit test sets it.
-  m_hitAnchorIndex = l.RectAnchorIndex;
   return l.Hit ? l.HitAnchor.value_or(std::string()) : std::string();
 }
 
@@ -371,11 +417,7 @@ std::string TParamTreeview::GetNodeParameter(TTreeNode* Node, const std::string&
 }
 
 void TParamTreeview::SetNodeParameter(TTreeNode* Node, const std::string& href, const std::string& value) {
-  if (!Node) return;
-  std::string text = Node->Text();
-  SetHREFValue(text, href, ::HTMLPrep(value));
-  Node->SetText(text);
-  ParamAccessibleValueChanged(this, Node->AbsoluteIndex(), href);
+  m_core->WriteParam(Host::Item(Node), href, value);
 }
 
 std::string TParamTreeview::GetParameter(const std::string& href) {
@@ -420,7 +462,7 @@ std::string TParamTreeview::GetParamItemRefs(int Item, int Index) {
   if (Index < static_cast<int>(names.size())) return names[static_cast<size_t>(Index)];
   if (names.empty()) return std::string();
   // Past the last reference: the first one, focused.
-  m_focusIndex = 0;
+  m_core->SetFocusParam(0);
   return names.front();
 }
 
@@ -455,9 +497,6 @@ TRect TParamTreeview::GetParamRect(const std::string&) {
 }
 
 void TParamTreeview::EditParam(const std::string& href) {
-  // An edit started from the handlers of one that is starting is refused:
-  // that one keeps its node and its editor.
-  if (m_inStart) return;
   TTreeNode* node = GetParamRefNode(href);
   if (!node) return;
   const QPointer<QWidget> alive(this);
@@ -466,400 +505,87 @@ void TParamTreeview::EditParam(const std::string& href) {
   node->Expand(false);
   if (!alive) return;
   // The rectangle of href itself: it becomes the focused parameter first.
-  m_focusIndex = GetParamNodeIndex(node, href);
-  StartParamEdit(href, node, GetParamRect(href));
+  m_core->EditParam(Host::Item(node), href);
 }
 
 // -------------------------------------------------------------- edit cycle
 
 void TParamTreeview::StartParamEdit(const std::string& href, TTreeNode* Node, TRect Rect) {
-  // Refused while another start runs (from its handlers): every write of
-  // that edit goes into its own node.
-  if (href.empty() || !Node || m_inStart) return;
-  if (!m_cycle->FlushCommits()) return;  // the edit before this one still writes into its own node
-  std::string hint, props, cls, value;
-  GetParamInfo(Node, href, hint, props, cls, value);
-  m_editNode = Node;
-  m_editOpen = true;
-  m_inStart = true;
-  const QPointer<QWidget> alive(this);
-  m_cycle->StartParamEdit(href, ToHost(Rect));
-  if (!alive) return;
-  m_inStart = false;
-  if (!m_editing) m_editOpen = false;
-  if (UpperCase(cls) == "TOGGLE") {
-    ResetHover();
-    Repaint();
-  }
+  m_core->StartParamEdit(Host::Item(Node), href, Rect);
 }
 
 void TParamTreeview::StartParamDir(TTreeNode* Node, const std::string& href, const std::string& value, TRect Rect) {
-  if (!Node || m_inStart) return;
-  if (!m_cycle->FlushCommits()) return;
-  m_editNode = Node;
-  m_editOpen = true;
-  const QPointer<QWidget> alive(this);
-  m_cycle->StartParamDir(href, value, ToHost(Rect));
-  if (alive) m_editOpen = m_editing;
+  m_core->StartParamDir(Host::Item(Node), href, value, Rect);
 }
 
-void TParamTreeview::ResetHover() {
-  m_hoverRect = TRect(0, 0, 0, 0);
-  m_hoverNode = nullptr;
-  m_hoverAnchor = -1;
+void TParamTreeview::PrepareParam(const std::string& href, std::string& value) {
+  m_core->Cycle()->PrepareParam(href, value);
 }
-
-void TParamTreeview::HostSetEditing(bool editing) {
-  m_editing = editing;
-  // An editor that opens (again) writes into the node of its edit.
-  if (editing) m_editOpen = true;
-  if (!editing && !m_inStart) m_editOpen = false;
-  // The hover follows the mouse again, wherever it went meanwhile.
-  if (!editing) QTimer::singleShot(0, this, [this] { FollowMouse(); });
-}
-
-void TParamTreeview::PrepareParam(const std::string& href, std::string& value) { m_cycle->PrepareParam(href, value); }
 
 void TParamTreeview::ControlUpdate(TObject* Sender, const std::string& href, const std::string& value) {
-  m_cycle->ControlUpdate(Sender, href, value);
+  m_core->Cycle()->ControlUpdate(Sender, href, value);
 }
 
-void TParamTreeview::AdvanceEdit(TObject* Sender) { m_cycle->AdvanceEdit(Sender); }
+void TParamTreeview::AdvanceEdit(TObject* Sender) { m_core->Cycle()->AdvanceEdit(Sender); }
 
-void TParamTreeview::HandlePopup(TObject* Sender) { m_cycle->HandlePopup(Sender); }
+void TParamTreeview::HandlePopup(TObject* Sender) { m_core->Cycle()->HandlePopup(Sender); }
 
-void TParamTreeview::UpdateParam(const std::string& href, const std::string& value) {
-  TTreeNode* node = Target();
-  if (!node) {
-    Invalidate();
-    return;
-  }
-  std::string old;
-  GetHREFValue(node->Text(), href, old);
-  const std::string encoded = ::HTMLPrep(value);
-  const QPointer<QWidget> alive(this);
-  if (OnParamSelect) OnParamSelect(this, node, href, encoded);
-  // The handler may have deleted the node.
-  if (!alive || Target() != node) return;
-  std::string text = node->Text();
-  SetHREFValue(text, href, encoded);
-  node->SetText(text);
-  ParamAccessibleValueChanged(this, node->AbsoluteIndex(), href);
-  if (!alive) return;
-  if (old != encoded && OnParamChanged) OnParamChanged(this, node, href, old, encoded);
-}
+void TParamTreeview::UpdateParam(const std::string& href, const std::string& value) { m_core->CommitParam(href, value); }
 
-void TParamTreeview::HostPlaceEditor(const std::string& cls, const TRect& R, TPoint& at, int& width, int minWidth) {
-  // Every editor opens over its own parameter: near the right edge it is
-  // narrowed to end 4 px short of it.
-  const int L = R.Left;
-  auto rule = [&](int minimum, int extra) {
-    if (std::max(16, R.Width()) + L > Width()) return Width() - L - 4;
-    return std::max(minimum, R.Width()) + extra;
-  };
-  if (cls == "DATE" || cls == "TIME") {
-    at = TPoint(L + 2, R.Top - 2);
-    width = rule(std::max(64, minWidth), 0);
-  } else if (cls == "SPIN") {
-    at = TPoint(L + 2, R.Top - 2);
-    width = rule(16, 16);
-  } else if (cls == "EDIT") {
-    at = TPoint(L + 2, R.Top - 2);
-    width = rule(16, 0);
-  } else if (cls == "MASK") {
-    at = TPoint(L, R.Top - 2);
-    width = rule(16, 16);
-  } else if (cls == "LIST" || cls == "DIR") {
-    at = TPoint(L, R.Bottom);
-  } else if (cls == "MENU") {
-    at = TPoint(L, R.Top + 2);
-  } else if (cls == "CUSTOM") {
-    at = TPoint(L + 2, R.Top - 2);
-    width = R.Width();
-  }
-}
-
-bool TParamTreeview::HostParamInfo(const std::string& href, std::string& value, std::string& cls,
-                                   std::string& props, std::string& hint) {
-  return GetParamInfo(Target(), href, hint, props, cls, value);
-}
-
-bool TParamTreeview::HostRawValue(const std::string& href, std::string& value) {
-  TTreeNode* node = Target();
-  return node && GetHREFValue(node->Text(), href, value);
-}
-
-std::string TParamTreeview::HostGetParam(const std::string& href) {
-  std::string value;
-  HostRawValue(href, value);
-  return value;
-}
-
-void TParamTreeview::HostSetParam(const std::string& href, const std::string& value) {
-  // A chosen menu entry is written as it stands.
-  TTreeNode* node = Target();
-  if (!node) return;
-  std::string text = node->Text();
-  SetHREFValue(text, href, value);
-  node->SetText(text);
-  ParamAccessibleValueChanged(this, node->AbsoluteIndex(), href);
-}
-
-std::string TParamTreeview::HostNextParam() {
-  // After the parameter just edited, wherever the selection has gone meanwhile.
-  TTreeNode* edited = m_editNode ? m_editNode : Selected();
-  if (!edited) return std::string();
-  const std::string current = GetParamItemRefs(edited->AbsoluteIndex(), m_focusIndex);
-  const int i = GetParamIndex(current);
-  const std::string next = GetParamRefs(i < GetParamRefCount() - 1 ? i + 1 : 0);
-  if (next.empty()) return next;
-  TTreeNode* node = GetParamRefNode(next);
-  const QPointer<QWidget> alive(this);
-  SetSelected(node);
-  if (!alive) return std::string();  // an OnChange handler freed the tree
-  m_focusIndex = GetParamNodeIndex(node, next);
-  m_editNode = node;
-  m_editOpen = true;
-  return next;
-}
-
-bool TParamTreeview::HostParamClick(const std::string& href, std::string& value) {
-  OnParamClick(this, Target(), href, value);
-  return true;
-}
-
-void TParamTreeview::HostParamEditStart(const std::string& href, std::string& value) {
-  const QPointer<QWidget> alive(this);
-  if (OnParamPrepare) OnParamPrepare(this, Target(), href, value);
-  if (alive && OnParamEditStart) OnParamEditStart(this, Target(), href, value);
-}
-
-void TParamTreeview::HostParamEditDone(const std::string& href, std::string& value) {
-  if (OnParamEditDone) OnParamEditDone(this, Target(), href, value);
-}
-
-bool TParamTreeview::HostParamQuery(const std::string& href, std::string& value) {
-  if (!OnParamQuery) return false;
-  OnParamQuery(this, Target(), href, value);
-  return true;
-}
-
-void TParamTreeview::HostParamPopup(const std::string& href, TStringList* values, bool& doPopup) {
-  if (OnParamPopup) OnParamPopup(this, Target(), href, values, doPopup);
-}
-
-void TParamTreeview::HostParamList(const std::string& href, TStringList* values, bool& doPopup) {
-  if (OnParamList) OnParamList(this, Target(), href, values, doPopup);
-}
-
-void TParamTreeview::HostParamSelect(const std::string& href, const std::string& value) {
-  if (OnParamSelect) OnParamSelect(this, Target(), href, value);
-}
-
-void TParamTreeview::HostParamChanged(const std::string& href, const std::string& oldValue, std::string& newValue) {
-  if (OnParamChanged) OnParamChanged(this, Target(), href, oldValue, newValue);
-}
-
-bool TParamTreeview::HostParamCustomEdit(const std::string& href, const std::string& value, const std::string& props,
-                                         const TRect& editRect) {
-  if (!OnParamCustomEdit) return false;
-  OnParamCustomEdit(this, Target(), href, value, props, editRect);
-  return true;
-}
+bool TParamTreeview::Editing() const { return m_core->Editing(); }
+int TParamTreeview::FocusIndex() const { return m_core->FocusParam(); }
+void TParamTreeview::SetFocusIndex(int v) { m_core->SetFocusParam(v); }
+TTreeNode* TParamTreeview::HoverNode() const { return Host::Node(m_core->HoverItem()); }
+int TParamTreeview::HoverAnchorIndex() const { return m_core->HoverIndex(); }
+TRect TParamTreeview::HoverRect() const { return m_core->HoverRect(); }
+int TParamTreeview::AnchorCount() const { return m_core->AnchorCount(); }
+TTreeNode* TParamTreeview::EditedNode() const { return Host::Node(m_core->EditedItem()); }
+TParamEditCycle* TParamTreeview::EditCycle() const { return m_core->Cycle(); }
 
 // -------------------------------------------------------------------- mouse
-
-void TParamTreeview::InvalidateHover() {
-  if (m_hover) InvalidateRect(m_hoverRect, true);
-}
-
-void TParamTreeview::LeaveParam() {
-  if (m_lastNode < 0) return;
-  TTreeNode* node = NodeAtAbsolute(m_lastNode);
-  const std::string href = m_lastHref;
-  m_lastHref.clear();
-  m_lastNode = -1;
-  if (OnParamExit) OnParamExit(this, node, href, GetNodeParameter(node, href));
-}
-
-void TParamTreeview::FollowMouse() {
-  if (m_editing) return;
-  const QPoint at = viewport()->mapFromGlobal(QCursor::pos());
-  if (viewport()->rect().contains(at) && viewport()->isVisible())
-    MouseMove(0, at.x(), at.y());
-  else
-    MouseLeave();
-}
 
 void TParamTreeview::MouseLeave() {
   const QPointer<QWidget> alive(this);
   TCustomTreeView::MouseLeave();
-  if (!alive || m_editing) return;
-  if (Cursor() == crHandPoint) SetCursor(m_savedCursor);
-  LeaveParam();
-  if (!alive) return;
-  InvalidateHover();
-  m_hoverNode = nullptr;
-  m_hoverAnchor = -1;
-  m_hoverRect = TRect(0, 0, 0, 0);
+  if (alive) m_core->MouseLeave();
 }
 
 void TParamTreeview::MouseMove(TShiftState Shift, int X, int Y) {
-  if (m_editing) return TCustomTreeView::MouseMove(Shift, X, Y);
   const QPointer<QWidget> alive(this);
-  if (TTreeNode* node = GetNodeAt(X, Y)) {
-    TRect anchor, control;
-    std::string id, type, value;
-    std::string href = IsParam(X, Y, false, node, anchor, control, id, type, value);
-    m_hoverAnchor = m_hitAnchorIndex;
-    if (href == "ctrl") href.clear();
-    if (href != m_lastHref) Application->CancelHint();
-    if (href.empty() && m_hoverNode && m_hoverNode != node && m_hover) {
-      InvalidateHover();
-      m_hoverNode = nullptr;
-    }
-    if (id.empty() && !m_hotControlId.empty()) {
-      InvalidateRect(m_hotControlRect, true);
-      m_hotControlId.clear();
-    }
-    if (!id.empty() && id != m_hotControlId) {
-      InvalidateRect(control, true);
-      m_hotControlId = id;
-      m_hotControlRect = control;
-    }
-    // The hover rectangle: the text as wide as the control.
-    const TRect R = CentredTextRect(node, TextRight(), X, Y, Call::Hover);
-    const THTMLLayoutResult h = Run(Call::HitTest, ControlCanvas(), node, R, X, Y, -1, -1, false);
-    const std::string hAnchor = h.HitAnchor.value_or(std::string());
-    if (!href.empty()) {
-      if (m_hover && (node != m_hoverNode || h.AnchorRect != m_hoverRect)) InvalidateHover();
-      m_hoverNode = node;
-      if (Cursor() != crHandPoint) {
-        m_savedCursor = Cursor();
-        SetCursor(crHandPoint);
-        if (m_hover) InvalidateRect(h.AnchorRect, true);
-        m_hoverRect = h.AnchorRect;
-      }
-      const int absolute = href != m_lastHref || hAnchor != m_lastHref ? node->AbsoluteIndex() : m_lastNode;
-      if (hAnchor != m_lastHref && absolute != m_lastNode && OnParamEnter) {
-        std::string stored;
-        GetHREFValue(node->Text(), hAnchor, stored);
-        OnParamEnter(this, node, hAnchor, stored);
-        if (!alive) return;
-      }
-      m_lastHref = href;
-      m_lastNode = absolute;
-    } else if (Cursor() == crHandPoint) {
-      SetCursor(m_savedCursor);
-      LeaveParam();
-      if (!alive) return;
-      m_hoverAnchor = -1;
-      InvalidateHover();
-    }
-  } else if (Cursor() == crHandPoint || m_lastNode >= 0) {
-    LeaveParam();
-    if (!alive) return;
-    Application->CancelHint();
-    SetCursor(m_savedCursor);
-    m_hoverNode = nullptr;
-    m_hoverAnchor = -1;
-    InvalidateHover();
-  }
+  if (!m_core->MouseMove(TPoint(X, Y)) || !alive) return;
   TCustomTreeView::MouseMove(Shift, X, Y);
 }
 
 void TParamTreeview::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TTreeNode* node = GetNodeAt(X, Y);
-  const QPointer<QWidget> alive(this);
-  TCustomTreeView::MouseDown(Button, Shift, X, Y);
-  if (!alive || Button != mbLeft) return;
-  m_mouseDown = true;
-  m_pressedControlId.clear();
-  m_pressedControlNode = nullptr;
-  if (!node) return;
-  // The clicked node is in view: selecting it scrolls nothing.
-  SelectInPlace(node);
-  if (!alive) return;
-  TRect anchor, control;
-  std::string id, type, value;
-  const std::string href = IsParam(X, Y, false, node, anchor, control, id, type, value);
-  if (!id.empty()) {
-    InvalidateRect(control, true);
-    m_pressedControlRect = control;
-    m_pressedControlId = id;
-    m_pressedControlNode = node;
-  } else {
-    m_pressedControlRect = TRect(-1, -1, -1, -1);
-  }
-  if (!href.empty() && href != "ctrl") StartParamEdit(href, node, anchor);
+  m_core->MouseDown(Button, TPoint(X, Y), [&] {
+    const QPointer<QWidget> alive(this);
+    TCustomTreeView::MouseDown(Button, Shift, X, Y);
+    // The clicked node is in view: selecting it scrolls nothing.
+    if (alive && Button == mbLeft && node) SelectInPlace(node);
+  });
 }
 
 void TParamTreeview::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   const QPointer<QWidget> alive(this);
   TCustomTreeView::MouseUp(Button, Shift, X, Y);
-  if (!alive || Button != mbLeft) return;
-  m_mouseDown = false;
-  TTreeNode* node = GetNodeAt(X, Y);
-  if (!node) return;
-  TRect anchor, control;
-  std::string id, type, value;
-  IsParam(X, Y, false, node, anchor, control, id, type, value);
-  // A widget is clicked when the press and the release were both on it.
-  const bool pressed = !id.empty() && id == m_pressedControlId && node == m_pressedControlNode;
-  m_pressedControlId.clear();
-  m_pressedControlNode = nullptr;
-  if (!id.empty() && !pressed) {
-    if (m_pressedControlRect.Left != -1) InvalidateRect(m_pressedControlRect, true);
-  } else if (!id.empty()) {
-    if (type == "CHECK") {
-      BeginUpdate();
-      std::string text = node->Text();
-      SetControlValue(text, id, UpperCase(value) != "TRUE" ? "TRUE" : "FALSE");
-      node->SetText(text);
-      EndUpdate();
-    }
-    if (OnControlClick) OnControlClick(this, X, Y, node, id, type, value);
-    if (!alive) return;
-    if (m_pressedControlRect.Left != -1) InvalidateRect(m_pressedControlRect, true);
-  }
-  m_pressedControlRect = TRect(-1, -1, -1, -1);
+  if (alive) m_core->MouseUp(Button, TPoint(X, Y));
 }
 
 // ----------------------------------------------------------------- keyboard
 
 void TParamTreeview::KeyDown(unsigned short& Key, TShiftState Shift) {
-  TTreeNode* node = Selected();
-  if ((Key == VK_LEFT || Key == VK_RIGHT) && node) {
-    const TRect text = node->DisplayRect(true);
-    TTreeNode* at = nullptr;
-    TRect anchor, control;
-    std::string id, type, value;
-    IsParam(text.Left + 2, text.Top + 2, false, at, anchor, control, id, type, value);
-    if (m_anchorCount > 1) {
-      bool moved = false;
-      if (Key == VK_LEFT && m_focusIndex > 0) {
-        --m_focusIndex;
-        moved = true;
-      } else if (Key == VK_RIGHT && m_focusIndex < m_anchorCount - 1) {
-        ++m_focusIndex;
-        moved = true;
-      }
-      if (moved) {
-        Key = 0;
-        InvalidateRect(TRect(text.Left, text.Top, ClientWidth(), text.Bottom), true);
-        ParamAccessibleFocusMoved(this, node->AbsoluteIndex(), m_focusIndex);
-      }
-    }
-  }
+  m_core->KeyDownBefore(Key);
   TCustomTreeView::KeyDown(Key, Shift);
 }
 
 void TParamTreeview::KeyPress(char& Key) {
-  TTreeNode* node = Selected();
-  if (Key == '\r' && node && UpperCase(node->Text()).find(kHref) != std::string::npos) {
+  // Return on a node with parameters edits the focused one and goes no further.
+  const QPointer<QWidget> alive(this);
+  const bool edited = m_core->KeyPress(Key);
+  if (!alive) return;
+  if (edited) {
     Key = 0;
-    const std::string href = GetParamItemRefs(node->AbsoluteIndex(), m_focusIndex);
-    StartParamEdit(href, node, GetParamRect(href));
     return;
   }
   TCustomTreeView::KeyPress(Key);
@@ -868,27 +594,5 @@ void TParamTreeview::KeyPress(char& Key) {
 // -------------------------------------------------------------------- hints
 
 bool TParamTreeview::HintShow(THintInfo& info) {
-  if (!m_paramHint || m_editing) return TCustomTreeView::HintShow(info);
-  TTreeNode* node = nullptr;
-  TRect anchor, control;
-  std::string id, type, value;
-  const std::string href = IsParam(info.CursorPos.X, info.CursorPos.Y, false, node, anchor, control, id, type, value);
-  std::string text;
-  if (!href.empty() && href != "ctrl") {
-    std::string hint, props, cls, v;
-    GetParamInfo(node, href, hint, props, cls, v);
-    text = hint.empty() ? href : hint;
-  }
-  if (text.empty()) return TCustomTreeView::HintShow(info);
-  const TPoint screen = ClientToScreen(info.CursorPos);
-  info.HintPos = TPoint(screen.X + 10, screen.Y - 10);
-  info.CursorRect = anchor;
-  bool show = true;
-  std::string hintValue = text;
-  const QPointer<QWidget> alive(this);
-  if (OnParamHint) OnParamHint(this, node, text, hintValue, show);
-  // A handler that freed the tree: no hint for it.
-  if (!alive) return false;
-  info.HintStr = hintValue;
-  return show;
+  return m_core->HintShow(info, [&] { return TCustomTreeView::HintShow(info); });
 }

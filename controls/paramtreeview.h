@@ -53,10 +53,11 @@ using TParamTreeViewControlEvent =
 
 /// A tree view whose every node caption is markup, with parameters that
 /// react to hover, are stepped through with the arrow keys and edited in place.
+class TParamInteraction;
+
 class TParamTreeview : public TCustomTreeView,
                        public TParamLookProperties<TParamTreeview>,
-                       public TParamSelectionProperties<TParamTreeview>,
-                       protected TParamCycleHost {
+                       public TParamSelectionProperties<TParamTreeview> {
   Q_OBJECT
   // The nodes and look as Qt properties, for Qt Designer and .ui forms.
   /// nodes: one line per node in depth-first order, each line starting with
@@ -114,25 +115,25 @@ class TParamTreeview : public TCustomTreeView,
 
   // ---- published properties
   /// After Return commits an editor, the next parameter of the tree (depth-first) opens (default false).
-  bool AdvanceOnReturn() const { return m_advanceOnReturn; }
+  bool AdvanceOnReturn() const { return m_options.advanceOnReturn; }
   /// Sets AdvanceOnReturn.
-  void SetAdvanceOnReturn(bool v) { m_advanceOnReturn = v; }
+  void SetAdvanceOnReturn(bool v) { m_options.advanceOnReturn = v; }
   /// The EDIT box widens as the user types (default false).
-  bool EditAutoSize() const { return m_editAutoSize; }
+  bool EditAutoSize() const { return m_options.editAutoSize; }
   /// Sets EditAutoSize.
-  void SetEditAutoSize(bool v) { m_editAutoSize = v; }
+  void SetEditAutoSize(bool v) { m_options.editAutoSize = v; }
   /// Stored for a value edited to empty; opens as an empty editor (default "?").
-  const std::string& EmptyParam() const { return m_emptyParam; }
+  const std::string& EmptyParam() const { return m_options.emptyParam; }
   /// Sets EmptyParam.
-  void SetEmptyParam(const std::string& v) { m_emptyParam = v; }
+  void SetEmptyParam(const std::string& v) { m_options.emptyParam = v; }
   /// Images addressed by index from IMG tags; forgotten when freed.
   TImageList* HTMLImages() const { return m_images; }
   /// Sets HTMLImages and repaints.
   void SetHTMLImages(TImageList* v);
   /// Highlight the parameter under the mouse (default true).
-  bool Hover() const { return m_hover; }
+  bool Hover() const { return m_options.hover; }
   /// Sets Hover and repaints.
-  void SetHover(bool v) { Store(m_hover, v); }
+  void SetHover(bool v) { Store(m_options.hover, v); }
   /// The background of the hovered parameter (default green).
   TColor HoverColor() const { return m_hoverColor; }
   /// Sets HoverColor; it shows from the next hover.
@@ -142,21 +143,21 @@ class TParamTreeview : public TCustomTreeView,
   /// Sets HoverFontColor; it shows from the next hover.
   void SetHoverFontColor(TColor v) { m_hoverFontColor = v; }
   /// Extra pixels between lines (default 0).
-  int LineSpacing() const { return m_lineSpacing; }
+  int LineSpacing() const { return m_options.lineSpacing; }
   /// Sets LineSpacing and repaints.
-  void SetLineSpacing(int v) { Store(m_lineSpacing, v); }
+  void SetLineSpacing(int v) { Store(m_options.lineSpacing, v); }
   /// The text colour of parameters (default green).
   TColor ParamColor() const { return m_paramColor; }
   /// Sets ParamColor and repaints.
   void SetParamColor(TColor v) { Store(m_paramColor, v); }
   /// A parameter's hint (or its href) shows as its tooltip (default false).
-  bool ParamHint() const { return m_paramHint; }
+  bool ParamHint() const { return m_options.paramHint; }
   /// Sets ParamHint; on also turns ShowHint on.
   void SetParamHint(bool v);
   /// The entries of MENU and LIST parameters are sorted (default false).
-  bool ParamListSorted() const { return m_paramListSorted; }
+  bool ParamListSorted() const { return m_options.paramListSorted; }
   /// Sets ParamListSorted.
-  void SetParamListSorted(bool v) { m_paramListSorted = v; }
+  void SetParamListSorted(bool v) { m_options.paramListSorted = v; }
   /// The background of the selected node with ShowSelection (default clHighlight).
   TColor SelectionColor() const { return m_selectionColor; }
   /// Sets SelectionColor and repaints.
@@ -294,24 +295,24 @@ class TParamTreeview : public TCustomTreeView,
 
   // ---- state, for hosts and tests
   /// An editor or menu of a parameter is open.
-  bool Editing() const { return m_editing; }
+  bool Editing() const;
   /// The 0-based parameter of the selected node with the keyboard focus.
-  int FocusIndex() const { return m_focusIndex; }
+  int FocusIndex() const;
   /// Sets FocusIndex without repainting.
-  void SetFocusIndex(int v) { m_focusIndex = v; }
+  void SetFocusIndex(int v);
   /// The node whose parameter is under the mouse, or nullptr.
-  TTreeNode* HoverNode() const { return m_hoverNode; }
+  TTreeNode* HoverNode() const;
   /// The 1-based number of the parameter under the mouse in HoverNode, -1 when
   /// none; set by the mouse alone (other hit tests leave it).
-  int HoverAnchorIndex() const { return m_hoverAnchor; }
+  int HoverAnchorIndex() const;
   /// The hovered parameter's rectangle.
-  TRect HoverRect() const { return m_hoverRect; }
+  TRect HoverRect() const;
   /// The number of parameters the last hit test found in its node (-1 before any).
-  int AnchorCount() const { return m_anchorCount; }
+  int AnchorCount() const;
   /// The node an open edit writes into; nullptr once it is deleted.
-  TTreeNode* EditedNode() const { return m_editNode; }
+  TTreeNode* EditedNode() const;
   /// The edit cycle that opens the parameters' editors and writes their values back.
-  TParamEditCycle* EditCycle() const { return m_cycle.get(); }
+  TParamEditCycle* EditCycle() const;
   /// The cache of the pictures the nodes show.
   THTMLPictureCache* PictureCache() { return &m_pictureCache; }
   /// The caption the view shows and searches: the node's text without tags, at most 255 bytes.
@@ -356,74 +357,6 @@ class TParamTreeview : public TCustomTreeView,
   /// Repaints after a resize (the markup rewraps).
   void resizeEvent(QResizeEvent* e) override;
 
-  // TParamCycleHost: the parameters of the node being edited.
-  /// The tree: editors belong to it and are placed against it.
-  QWidget* HostWidget() override { return this; }
-  /// GetParamInfo on the node being edited.
-  bool HostParamInfo(const std::string& href, std::string& value, std::string& cls, std::string& props,
-                     std::string& hint) override;
-  /// The value of href as stored in the node being edited.
-  bool HostRawValue(const std::string& href, std::string& value) override;
-  /// The value of href as stored in the node being edited ('' when none).
-  std::string HostGetParam(const std::string& href) override;
-  /// Writes value as it stands into the node being edited (a chosen menu entry).
-  void HostSetParam(const std::string& href, const std::string& value) override;
-  /// An editor's commit: UpdateParam.
-  void HostCommitParam(const std::string& href, const std::string& value) override { UpdateParam(href, value); }
-  /// True: a chosen folder is committed as an edit.
-  bool HostFolderCommits() override { return true; }
-  /// Every editor opens over its own parameter, narrowed to end 4 pixels short of the right edge.
-  void HostPlaceEditor(const std::string& cls, const TRect& rect, TPoint& at, int& width, int minWidth) override;
-  /// GetParamRect in host-widget coordinates.
-  TRect HostParamRect(const std::string& href) override { return ToHost(GetParamRect(href)); }
-  /// GetParamNodeIndex on the node being edited.
-  int HostParamIndex(const std::string& href) override { return GetParamNodeIndex(m_editNode, href); }
-  /// The next parameter of the tree after the one just edited (wrapping); its node is selected.
-  std::string HostNextParam() override;
-  /// Records whether an editor is open; an opening editor writes into the node of its edit.
-  void HostSetEditing(bool editing) override;
-  /// Gives the edit cycle FocusIndex.
-  int HostFocusParam() override { return m_focusIndex; }
-  /// The edit cycle moves FocusIndex.
-  void HostSetFocusParam(int index) override { m_focusIndex = index; }
-  /// The tree keeps its hover anchor when an edit starts.
-  void HostSetHoverIndex(int) override {}
-  /// Gives the edit cycle EmptyParam.
-  std::string HostEmptyParam() override { return m_emptyParam; }
-  /// Gives the edit cycle EditAutoSize.
-  bool HostEditAutoSize() override { return m_editAutoSize; }
-  /// Gives the edit cycle ParamListSorted.
-  bool HostParamListSorted() override { return m_paramListSorted; }
-  /// Gives the edit cycle AdvanceOnReturn.
-  bool HostAdvanceOnReturn() override { return m_advanceOnReturn; }
-  /// The anchor rectangle is not moved by the line spacing.
-  int HostLineSpacing() override { return 0; }
-  /// Whether OnParamClick is set.
-  bool HostHasParamClick() override { return static_cast<bool>(OnParamClick); }
-  /// True: OnParamClick for parameters of every class.
-  bool HostClickEveryClass() override { return true; }
-  /// True: a clicked toggle has flipped by the time its click event comes.
-  bool HostClickFollowsToggle() override { return true; }
-  /// Raises OnParamClick with the node being edited.
-  bool HostParamClick(const std::string& href, std::string& value) override;
-  /// Raises OnParamPrepare, then OnParamEditStart, with the node being edited.
-  void HostParamEditStart(const std::string& href, std::string& value) override;
-  /// Raises OnParamEditDone with the node being edited.
-  void HostParamEditDone(const std::string& href, std::string& value) override;
-  /// Raises OnParamQuery with the node being edited; false when it is not set.
-  bool HostParamQuery(const std::string& href, std::string& value) override;
-  /// Raises OnParamPopup with the node being edited.
-  void HostParamPopup(const std::string& href, TStringList* values, bool& doPopup) override;
-  /// Raises OnParamList with the node being edited.
-  void HostParamList(const std::string& href, TStringList* values, bool& doPopup) override;
-  /// Raises OnParamSelect with the node being edited.
-  void HostParamSelect(const std::string& href, const std::string& value) override;
-  /// Raises OnParamChanged with the node being edited.
-  void HostParamChanged(const std::string& href, const std::string& oldValue, std::string& newValue) override;
-  /// Raises OnParamCustomEdit with the node being edited; false when it is not set.
-  bool HostParamCustomEdit(const std::string& href, const std::string& value, const std::string& props,
-                           const TRect& editRect) override;
-
  private:
   enum class Call { PaintMeasure, PaintDraw, HitTest, Measure, Hover };
   // The engine's arguments by kind of call.
@@ -438,54 +371,24 @@ class TParamTreeview : public TCustomTreeView,
   // Where a node's text may reach, as painted and hit-tested: the client's
   // right edge with word wrap, else far past it (one line, scrolled sideways).
   int TextRight() const { return m_wordWrap ? ClientWidth() : 4096; }
+  class Host;
   // Client to host-widget coordinates (the frame lies between them).
   TRect ToHost(const TRect& r) const;
-  // The node edits write into: the edited node while an edit is open, else the selected one.
-  TTreeNode* Target() const { return m_editOpen ? m_editNode : Selected(); }
   TTreeNode* NodeAtAbsolute(int Item) const { return Items()->Item(Item); }
-  void ResetHover();
-  // Hover as where the mouse is now (after an edit, during which it is not tracked).
-  void FollowMouse();
-  void InvalidateHover();
-  void LeaveParam();
   template <class T>
   void Store(T& field, const T& v) {
     field = v;
     Invalidate();
   }
 
-  bool m_advanceOnReturn = false, m_editAutoSize = false, m_hover = true, m_paramHint = false;
-  bool m_paramListSorted = false, m_showSelection = false, m_showFocusBorder = true, m_wordWrap = true;
-  std::string m_emptyParam = "?";
+  TParamOptions m_options;
+  bool m_showSelection = false, m_showFocusBorder = true, m_wordWrap = true;
   TColor m_hoverColor = clGreen, m_hoverFontColor = clWhite, m_paramColor = clGreen, m_shadowColor = clGray;
   TColor m_selectionColor = clHighlight, m_selectionFontColor = clHighlightText;
   TImageList* m_images = nullptr;
-  int m_lineSpacing = 0, m_shadowOffset = 1;
-
-  int m_focusIndex = 0;
-  int m_anchorCount = -1;
-  TTreeNode* m_hoverNode = nullptr;
-  int m_hoverAnchor = -1;
-  int m_hitAnchorIndex = -1;  // the anchor the last hit test found, by number
-  TRect m_hoverRect;
-  std::string m_hotControlId;
-  TRect m_hotControlRect;
-  TRect m_pressedControlRect{-1, -1, -1, -1};
-  // The widget the left button went down on: a release elsewhere clicks nothing.
-  std::string m_pressedControlId;
-  TTreeNode* m_pressedControlNode = nullptr;
-  std::string m_lastHref;
-  int m_lastNode = -1;
-  bool m_editing = false;
-  bool m_mouseDown = false;
+  int m_shadowOffset = 1;
   int m_updateCount = 0;
-  TCursor m_savedCursor = crDefault;
-  // The node of the open edit; m_editOpen stays set when the node is deleted.
-  TTreeNode* m_editNode = nullptr;
-  bool m_editOpen = false;
-  // Inside StartParamEdit: an edit that ends there leaves the edited node to the end of it.
-  bool m_inStart = false;
   TBitmap m_measure{1, 1};
   THTMLPictureCache m_pictureCache;
-  std::unique_ptr<TParamEditCycle> m_cycle;
+  std::unique_ptr<TParamInteraction> m_core;
 };
