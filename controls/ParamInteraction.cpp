@@ -63,18 +63,7 @@ std::array<TParamPolicy, 4> MakePolicies() {
   return p;
 }
 
-// The quoted hrefs of a markup, upper-cased, in order: the parameters the keyboard steps through.
-std::vector<std::string> QuotedHrefs(const std::string& markup) {
-  static constexpr std::string_view kQuoted = "HREF=\"";
-  const std::string upper = UpperCase(markup);
-  std::vector<std::string> names;
-  for (size_t p = upper.find(kQuoted); p != std::string::npos; p = upper.find(kQuoted, p)) {
-    p += kQuoted.size();
-    const size_t end = upper.find('"', p);
-    names.push_back(upper.substr(p, end == std::string::npos ? std::string::npos : end - p));
-  }
-  return names;
-}
+std::vector<std::string> QuotedHrefs(const std::string& markup) { return ParamRefsOf(markup).names; }
 
 int PositionOf(const std::vector<std::string>& names, const std::string& href) {
   for (size_t i = 0; i < names.size(); ++i)
@@ -83,6 +72,30 @@ int PositionOf(const std::vector<std::string>& names, const std::string& href) {
 }
 
 }  // namespace
+
+TParamRefs ParamRefsOf(const std::string& markup) {
+  static constexpr std::string_view kHref = "HREF=", kQuoted = "HREF=\"";
+  const std::string upper = UpperCase(markup);
+  TParamRefs refs;
+  std::vector<size_t> at, quotedAt;
+  for (size_t p = upper.find(kHref); p != std::string::npos; p = upper.find(kHref, p + kHref.size())) {
+    at.push_back(p);
+    if (upper.compare(p, kQuoted.size(), kQuoted) != 0) continue;
+    const size_t start = p + kQuoted.size(), end = upper.find('"', start);
+    quotedAt.push_back(p);
+    refs.names.push_back(upper.substr(start, end == std::string::npos ? std::string::npos : end - start));
+  }
+  refs.count = static_cast<int>(at.size());
+  size_t q = 0;
+  for (const size_t p : at) {
+    while (q < quotedAt.size() && quotedAt[q] < p) ++q;
+    if (q == quotedAt.size()) break;
+    refs.listNames.push_back(refs.names[q]);
+  }
+  return refs;
+}
+
+int TParamRefs::IndexOf(const std::string& href) const { return PositionOf(names, href); }
 
 const TParamPolicy& ParamPolicyOf(TParamControlKind kind) {
   static const std::array<TParamPolicy, 4> policies = MakePolicies();

@@ -30,6 +30,20 @@ inline constexpr TParamItem kNoParamItem = -1;
 /// An item that was deleted while something still pointed at it.
 inline constexpr TParamItem kParamItemGone = -2;
 
+/// The parameter references of one markup, found in one scan: every "HREF="
+/// counts, quoted or not; names are the quoted ones', upper-cased.
+struct TParamRefs {
+  int count = 0;                   ///< every "HREF=", quoted or not
+  std::vector<std::string> names;  ///< the quoted hrefs, in order
+  /// The names as a list's references read: reference k is named by the first
+  /// quoted one at or after it, as long as one is left.
+  std::vector<std::string> listNames;
+  /// The position of href (ignoring case) among names, or -1.
+  int IndexOf(const std::string& href) const;
+};
+/// The references of markup.
+TParamRefs ParamRefsOf(const std::string& markup);
+
 /// What lies under a point of a control: an item, a parameter of it and an embedded widget.
 struct TParamHit {
   TParamItem item = kNoParamItem;  ///< the item under the point

@@ -366,42 +366,20 @@ std::string TParamLabel::GetParam(const std::string& href) {
 
 void TParamLabel::SetParam(const std::string& href, const std::string& value) { m_core->WriteParam(0, href, value); }
 
-namespace {
-
-// The label's parameter references in one scan of the markup: every "HREF="
-// counts, quoted or not; the quoted ones give their names, in order.
-struct ParamRefs {
-  int count = 0;
-  std::vector<std::string> names;
-};
-
-ParamRefs ScanParamRefs(const std::string& markup) {
-  const std::string m = UpperCase(markup);
-  ParamRefs refs;
-  for (size_t p = m.find("HREF="); p != std::string::npos; p = m.find("HREF=", p + 6)) ++refs.count;
-  for (size_t p = m.find("HREF=\""); p != std::string::npos; p = m.find("HREF=\"", p)) {
-    p += 6;
-    const size_t end = m.find('"', p);
-    refs.names.push_back(end == std::string::npos ? std::string() : m.substr(p, end - p));
-  }
-  return refs;
-}
-
-}  // namespace
-
-int TParamLabel::GetParamRefCount() { return ScanParamRefs(Markup()).count; }
+int TParamLabel::GetParamRefCount() { return ParamRefsOf(Markup()).count; }
 
 std::string TParamLabel::GetParamRefs(int index) {
   if (index < 0) return {};
-  ParamRefs refs = ScanParamRefs(Markup());
+  TParamRefs refs = ParamRefsOf(Markup());
   return index < static_cast<int>(refs.names.size()) ? std::move(refs.names[index]) : std::string();
 }
 
 int TParamLabel::GetParamIndex(const std::string& href) {
-  const ParamRefs refs = ScanParamRefs(Markup());
-  for (int i = 0; i < refs.count; ++i)
-    if (SameText(i < static_cast<int>(refs.names.size()) ? refs.names[i] : std::string(), href)) return i;
-  return -1;
+  // References without a quoted name are named ''.
+  const TParamRefs refs = ParamRefsOf(Markup());
+  const int at = refs.IndexOf(href);
+  if (at >= 0 || !href.empty()) return at;
+  return static_cast<int>(refs.names.size()) < refs.count ? static_cast<int>(refs.names.size()) : -1;
 }
 
 bool TParamLabel::GetParamInfo(const std::string& href, std::string& value, std::string& cls, std::string& props,

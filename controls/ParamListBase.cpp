@@ -8,41 +8,6 @@
 #include "controls/ParamInteraction.h"
 #include "platform/Forms.h"
 
-namespace {
-
-constexpr std::string_view kHref = "HREF=";
-constexpr std::string_view kHrefQuoted = "HREF=\"";
-
-// Walks the references of one upper-cased item text the way a reference
-// listing counts them: at every "HREF=" while a quoted one remains; the name
-// of a reference is that of the next quoted "HREF=" from there. visit(name)
-// returns false to stop; the name is computed only when wanted(count) says so.
-template <class Wanted, class Visit>
-void ScanItemRefs(const std::string& upper, int& count, Wanted wanted, Visit visit) {
-  size_t pos = 0;
-  while (true) {
-    const size_t quoted = upper.find(kHrefQuoted, pos);
-    if (quoted == std::string::npos) return;
-    std::string name;
-    if (wanted(count)) {
-      const size_t start = quoted + kHrefQuoted.size();
-      const size_t end = upper.find('"', start);
-      name = upper.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    }
-    if (!visit(count, name)) return;
-    pos = upper.find(kHref, pos) + kHref.size();  // a quoted one lies ahead, so some "HREF=" does
-    ++count;
-  }
-}
-
-int CountOf(const std::string& upper) {
-  int n = 0;
-  for (size_t p = upper.find(kHref); p != std::string::npos; p = upper.find(kHref, p + kHref.size())) ++n;
-  return n;
-}
-
-}  // namespace
-
 // What assistive technology is told of a list: its items, each with its parameters.
 class TParamListAccessSource : public TParamAccessSource {
  public:
@@ -366,95 +331,62 @@ bool TParamListBase::GetParamInfo(int Index, const std::string& href, std::strin
   return ExtractParamInfo(Items()->Strings(Index), href, cls, value, props, hint);
 }
 
+// A list names its references as TParamRefs::listNames reads them.
+
 int TParamListBase::GetParamRefCount() {
   int n = 0;
-  for (int i = 0; i < Count(); ++i) n += CountOf(UpperCase(Items()->Strings(i)));
+  for (int i = 0; i < Count(); ++i) n += ParamRefsOf(Items()->Strings(i)).count;
   return n;
 }
 
 std::string TParamListBase::GetParamRefs(int Index) {
-  std::string found;
-  bool done = false;
-  int count = 0;
-  for (int i = 0; i < Count() && !done; ++i)
-    ScanItemRefs(
-        UpperCase(Items()->Strings(i)), count, [&](int n) { return n == Index; },
-        [&](int n, const std::string& name) {
-          if (n != Index) return true;
-          found = name;
-          done = true;
-          return false;
-        });
-  return found;
+  if (Index < 0) return std::string();
+  for (int i = 0; i < Count(); ++i) {
+    const std::vector<std::string> names = ParamRefsOf(Items()->Strings(i)).listNames;
+    if (Index < static_cast<int>(names.size())) return names[static_cast<size_t>(Index)];
+    Index -= static_cast<int>(names.size());
+  }
+  return std::string();
 }
 
 int TParamListBase::GetParamRefIndex(const std::string& href) {
-  const std::string wanted = UpperCase(href);
-  for (int i = 0; i < Count(); ++i) {
-    int count = 0;
-    bool hit = false;
-    ScanItemRefs(
-        UpperCase(Items()->Strings(i)), count, [](int) { return true; },
-        [&](int, const std::string& name) {
-          hit = name == wanted;
-          return !hit;
-        });
-    if (hit) return i;
-  }
+  for (int i = 0; i < Count(); ++i)
+    if (GetParamItemIndex(i, href) >= 0) return i;
   return -1;
 }
 
 int TParamListBase::GetParamIndex(const std::string& href) {
-  // The first position whose reference (as GetParamRefs names it) matches,
-  // found in one pass over the items.
-  const int total = GetParamRefCount();
-  int count = 0, found = -1;
-  for (int i = 0; i < Count() && found < 0; ++i)
-    ScanItemRefs(
-        UpperCase(Items()->Strings(i)), count, [&](int n) { return n < total; },
-        [&](int n, const std::string& name) {
-          if (n >= total) return false;
-          if (SameText(name, href)) found = n;
-          return found < 0;
-        });
+  // The first position whose reference (as GetParamRefs names it) matches.
+  int count = 0;
+  for (int i = 0; i < Count(); ++i) {
+    const std::vector<std::string> names = ParamRefsOf(Items()->Strings(i)).listNames;
+    for (const std::string& name : names) {
+      if (SameText(name, href)) return count;
+      ++count;
+    }
+  }
   // Positions no listing reaches are named ''.
-  if (found < 0 && href.empty() && count < total) found = count;
-  return found;
+  return href.empty() && count < GetParamRefCount() ? count : -1;
 }
 
-int TParamListBase::GetParamItemRefCount(int Item) { return CountOf(UpperCase(Items()->Strings(Item))); }
+int TParamListBase::GetParamItemRefCount(int Item) { return ParamRefsOf(Items()->Strings(Item)).count; }
 
 std::string TParamListBase::GetParamItemRefs(int Item, int Index) {
-  const std::string upper = UpperCase(Items()->Strings(Item));
   if (Index < 0) return std::string();
-  std::string found;
-  int count = 0;
-  bool reached = false;
-  ScanItemRefs(
-      upper, count, [&](int n) { return n == Index; },
-      [&](int n, const std::string& name) {
-        if (n != Index) return true;
-        found = name;
-        reached = true;
-        return false;
-      });
-  if (reached || count == 0) return found;
+  const std::vector<std::string> names = ParamRefsOf(Items()->Strings(Item)).listNames;
+  if (Index < static_cast<int>(names.size())) return names[static_cast<size_t>(Index)];
+  if (names.empty()) return std::string();
   // Past the last reference: the first one, focused.
-  found = GetParamItemRefs(Item, 0);
-  if (!found.empty()) m_core->SetFocusParam(0);
-  return found;
+  m_core->SetFocusParam(0);
+  return names.front();
 }
 
 int TParamListBase::GetParamItemIndex(int Item, const std::string& href) {
   const std::string wanted = UpperCase(href);
-  int count = 0, found = -1;
-  ScanItemRefs(
-      UpperCase(Items()->Strings(Item)), count, [](int) { return true; },
-      [&](int n, const std::string& name) {
-        if (name == wanted) found = n;
-        return found < 0;
-      });
-  return found;
+  const std::vector<std::string> names = ParamRefsOf(Items()->Strings(Item)).listNames;
+  for (size_t n = 0; n < names.size(); ++n)
+    if (names[n] == wanted) return static_cast<int>(n);
+  return -1;
 }
 
 // ------------------------------------------------------------------ updates

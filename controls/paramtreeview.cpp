@@ -14,34 +14,6 @@
 
 namespace {
 
-constexpr std::string_view kHref = "HREF=";
-constexpr std::string_view kHrefQuoted = "HREF=\"";
-
-// Every "HREF=" of an upper-cased node text, quoted or not.
-int HrefCount(const std::string& upper) {
-  int n = 0;
-  for (size_t p = upper.find(kHref); p != std::string::npos; p = upper.find(kHref, p + kHref.size())) ++n;
-  return n;
-}
-
-// The double-quoted hrefs of a node text, upper-cased, in order.
-std::vector<std::string> QuotedHrefs(const std::string& text) {
-  const std::string upper = UpperCase(text);
-  std::vector<std::string> names;
-  for (size_t p = upper.find(kHrefQuoted); p != std::string::npos; p = upper.find(kHrefQuoted, p)) {
-    p += kHrefQuoted.size();
-    const size_t end = upper.find('"', p);
-    names.push_back(upper.substr(p, end == std::string::npos ? std::string::npos : end - p));
-  }
-  return names;
-}
-
-int PositionOf(const std::vector<std::string>& names, const std::string& href) {
-  for (size_t i = 0; i < names.size(); ++i)
-    if (SameText(names[i], href)) return static_cast<int>(i);
-  return -1;
-}
-
 constexpr TColor kHitParamColor = 0xFF0000;
 
 // The focus frame of a selected row in black or white, whichever stands out
@@ -444,7 +416,7 @@ int TParamTreeview::GetParamRefCount() {
 std::string TParamTreeview::GetParamRefs(int Index) {
   if (Index < 0) return std::string();
   for (TTreeNode* node = Items()->GetFirstNode(); node; node = node->GetNext()) {
-    const std::vector<std::string> names = QuotedHrefs(node->Text());
+    const std::vector<std::string> names = ParamRefsOf(node->Text()).names;
     if (Index < static_cast<int>(names.size())) return names[static_cast<size_t>(Index)];
     Index -= static_cast<int>(names.size());
   }
@@ -453,12 +425,12 @@ std::string TParamTreeview::GetParamRefs(int Index) {
 
 int TParamTreeview::GetParamItemRefCount(int Item) { return GetParamNodeRefCount(NodeAtAbsolute(Item)); }
 
-int TParamTreeview::GetParamNodeRefCount(TTreeNode* Node) { return Node ? HrefCount(UpperCase(Node->Text())) : 0; }
+int TParamTreeview::GetParamNodeRefCount(TTreeNode* Node) { return Node ? ParamRefsOf(Node->Text()).count : 0; }
 
 std::string TParamTreeview::GetParamItemRefs(int Item, int Index) {
   TTreeNode* node = NodeAtAbsolute(Item);
   if (!node || Index < 0) return std::string();
-  const std::vector<std::string> names = QuotedHrefs(node->Text());
+  const std::vector<std::string> names = ParamRefsOf(node->Text()).names;
   if (Index < static_cast<int>(names.size())) return names[static_cast<size_t>(Index)];
   if (names.empty()) return std::string();
   // Past the last reference: the first one, focused.
@@ -467,7 +439,7 @@ std::string TParamTreeview::GetParamItemRefs(int Item, int Index) {
 }
 
 int TParamTreeview::GetParamNodeIndex(TTreeNode* Node, const std::string& href) {
-  return Node ? PositionOf(QuotedHrefs(Node->Text()), href) : -1;
+  return Node ? ParamRefsOf(Node->Text()).IndexOf(href) : -1;
 }
 
 TTreeNode* TParamTreeview::GetParamRefNode(const std::string& href) {
@@ -479,10 +451,10 @@ TTreeNode* TParamTreeview::GetParamRefNode(const std::string& href) {
 int TParamTreeview::GetParamIndex(const std::string& href) {
   int base = 0;
   for (TTreeNode* node = Items()->GetFirstNode(); node; node = node->GetNext()) {
-    const std::vector<std::string> names = QuotedHrefs(node->Text());
-    const int at = PositionOf(names, href);
+    const TParamRefs refs = ParamRefsOf(node->Text());
+    const int at = refs.IndexOf(href);
     if (at >= 0) return base + at;
-    base += static_cast<int>(names.size());
+    base += static_cast<int>(refs.names.size());
   }
   return -1;
 }
