@@ -11,10 +11,11 @@
 
 #include "controls/ParamInteraction.h"
 
+/// The dispatcher's helpers.
 namespace param_dispatch {
 
-// Calls handler f as (Sender, item, args...) when its signature takes the
-// item, else as (Sender, args...); false when it is not set. A probe calls nothing.
+/// Calls handler f as (Sender, item, args...) when its signature takes the
+/// item, else as (Sender, args...); false when it is not set. A probe calls nothing.
 template <class F, class Item, class... A>
 bool Call(const F& f, bool probe, TObject* sender, Item item, A&&... a) {
   if (!f) return false;

@@ -46,11 +46,11 @@ constexpr PolicyRow kPolicyRows[] = {
 };
 
 // What an editor's commit raises around its write.
-constexpr std::array<TParamPolicy::Commit, 4> kCommits{
-    TParamPolicy::Write,                // label: the write alone
-    TParamPolicy::SelectChangedWrite,   // list box: select, changed (may change the value), the write
-    TParamPolicy::SelectWriteChanged,   // check list: select, the write, changed
-    TParamPolicy::SelectWriteChanged};  // tree view: select, the write, changed (values as stored)
+constexpr std::array<TParamCycleRules::Commit, 4> kCommits{
+    TParamCycleRules::Write,                // label: the write alone
+    TParamCycleRules::SelectChangedWrite,   // list box: select, changed (may change the value), the write
+    TParamCycleRules::SelectWriteChanged,   // check list: select, the write, changed
+    TParamCycleRules::SelectWriteChanged};  // tree view: select, the write, changed (values as stored)
 
 std::array<TParamPolicy, 4> MakePolicies() {
   std::array<TParamPolicy, 4> p{};
@@ -104,237 +104,50 @@ const TParamPolicy& ParamPolicyOf(TParamControlKind kind) {
 
 // --------------------------------------------------------- the cycle's host
 
-// The edit cycle's view of a control: the parameters of the item its edit
-// addresses, the control's options and policy, and its events.
+// The edit cycle's view of a control: its items' markup, its options and
+// rules, its selection for the next-parameter walk, and its events.
 class TParamInteraction::CycleHost : public TParamCycleHost {
  public:
   explicit CycleHost(TParamInteraction* core) : m_core(core), m_host(core->m_host.get()) {}
 
   QWidget* HostWidget() override { return m_host->Widget(); }
-  bool HostParamInfo(const std::string& href, std::string& value, std::string& cls, std::string& props,
-                     std::string& hint) override {
-    value.clear();
-    cls.clear();
-    props.clear();
-    hint.clear();
-    const TParamItem item = m_core->Target();
-    return item != kNoParamItem && ExtractParamInfo(m_host->ItemMarkup(item), href, cls, value, props, hint);
+  const TParamOptions& HostOptions() override { return m_core->m_options; }
+  const TParamCycleRules& HostRules() override { return m_core->m_policy; }
+  TParamItem HostCurrentItem() override { return m_host->CurrentItem(); }
+  bool HostMarkup(TParamItem item, std::string& markup) override {
+    if (item == kNoParamItem || item == kParamItemGone || !m_host->ItemExists(item)) return false;
+    markup = m_host->ItemMarkup(item);
+    return true;
   }
-  bool HostRawValue(const std::string& href, std::string& value) override {
-    const TParamItem item = m_core->Target();
-    return item != kNoParamItem && GetHREFValue(m_host->ItemMarkup(item), href, value);
+  void HostWriteMarkup(TParamItem item, const std::string& markup, const std::string& href) override {
+    m_core->WriteMarkup(item, markup, href);
   }
-  std::string HostGetParam(const std::string& href) override {
-    return m_core->ValueOf(m_core->Target(), href, Policy().storedValues);
+  TRect HostParamRect(const TParamAddress& a) override {
+    return m_host->ToWidget(m_core->ParamRect(a.item, m_core->PositionIn(a.item, a.href)));
   }
-  void HostSetParam(const std::string& href, const std::string& value) override {
-    m_core->WriteParam(m_core->Target(), href, value, !Policy().storedValues);
-  }
-  void HostCommitParam(const std::string& href, const std::string& value) override;
-  bool HostChangedBeforeWrite() override { return Policy().changedBeforeWrite; }
-  bool HostFolderCommits() override { return Policy().folderCommits; }
-  void HostPlaceEditor(const std::string& cls, const TRect& rect, TPoint& at, int& width, int minWidth) override;
-  TRect HostParamRect(const std::string& href) override {
-    const TParamItem item = m_core->Target();
-    return m_host->ToWidget(m_core->ParamRect(item, HostParamIndex(href)));
-  }
-  int HostParamIndex(const std::string& href) override {
-    const TParamItem item = m_core->Target();
-    return item == kNoParamItem ? -1 : PositionOf(QuotedHrefs(m_host->ItemMarkup(item)), href);
-  }
-  std::string HostNextParam() override;
+  TParamAddress HostNextParam(const TParamAddress& a) override;
   void HostSetEditing(bool editing) override {
     m_core->m_editing = editing;
     // The hover follows the mouse again, wherever it went meanwhile.
     if (!editing) QTimer::singleShot(0, m_host->Widget(), [core = m_core] { core->FollowMouse(); });
   }
-  int HostFocusParam() override { return m_core->m_focus; }
-  void HostSetFocusParam(int index) override { m_core->m_focus = index; }
-  void HostSetHoverIndex(int index) override { m_core->m_hoverIndex = index; }
-  std::string HostEmptyParam() override { return m_core->m_options.emptyParam; }
-  bool HostEditAutoSize() override { return m_core->m_options.editAutoSize; }
-  bool HostParamListSorted() override { return m_core->m_options.paramListSorted; }
-  bool HostAdvanceOnReturn() override { return m_core->m_options.advanceOnReturn; }
-  int HostLineSpacing() override { return Policy().editorsFollowLineSpacing ? m_core->m_options.lineSpacing : 0; }
-  bool HostHasParamClick() override {
-    TParamEvent e{TParamEventKind::Click};
-    e.probe = true;
-    return m_host->Raise(e);
+  int HostFocusIndex() override { return m_core->m_focus; }
+  void HostFocusOn(const TParamAddress& a) override {
+    m_core->m_hoverIndex = -1;
+    m_core->m_focus = m_core->PositionIn(a.item, a.href);
   }
-  bool HostClickEveryClass() override { return Policy().clickEveryClass; }
-  bool HostClickFollowsToggle() override { return Policy().clickFollowsToggle; }
-  bool HostParamClick(const std::string& href, std::string& value) override;
-  void HostParamEditStart(const std::string& href, std::string& value) override {
-    TParamEvent e = Event(TParamEventKind::Prepare, href, value);
-    if (!m_core->Raise(e)) return;
-    e.kind = TParamEventKind::EditStart;
-    m_core->Raise(e);
-    value = e.value;
-  }
-  void HostParamEditDone(const std::string& href, std::string& value) override { RaiseWith(TParamEventKind::EditDone, href, value); }
-  bool HostParamQuery(const std::string& href, std::string& value) override {
-    return RaiseWith(TParamEventKind::Query, href, value);
-  }
-  void HostParamPopup(const std::string& href, TStringList* values, bool& doPopup) override {
-    RaiseEntries(TParamEventKind::Popup, href, values, doPopup);
-  }
-  void HostParamList(const std::string& href, TStringList* values, bool& doPopup) override {
-    RaiseEntries(TParamEventKind::List, href, values, doPopup);
-  }
-  void HostParamSelect(const std::string& href, const std::string& value) override {
-    TParamEvent e = Event(TParamEventKind::Select, href, value);
-    m_core->Raise(e);
-  }
-  void HostParamChanged(const std::string& href, const std::string& oldValue, std::string& newValue) override {
-    TParamEvent e = Event(TParamEventKind::Changed, href, newValue);
-    e.oldValue = oldValue;
-    if (m_core->Raise(e) && Policy().changedTakesNewValue) newValue = e.value;
-  }
-  bool HostParamCustomEdit(const std::string& href, const std::string& value, const std::string& props,
-                           const TRect& editRect) override {
-    TParamEvent e = Event(TParamEventKind::CustomEdit, href, value);
-    e.props = props;
-    e.rect = editRect;
-    e.probe = true;
-    if (!m_host->Raise(e)) return false;
-    e.probe = false;
-    m_core->Raise(e);
-    return true;
-  }
+  bool HostRaise(TParamEvent& e) override { return m_host->Raise(e); }
 
  private:
-  const TParamPolicy& Policy() const { return m_core->m_policy; }
-  TParamEvent Event(TParamEventKind kind, const std::string& href, const std::string& value) {
-    TParamEvent e{kind};
-    e.item = m_core->Target();
-    e.href = href;
-    e.value = value;
-    return e;
-  }
-  // Raises an event whose handler may change value; false when it has no handler.
-  bool RaiseWith(TParamEventKind kind, const std::string& href, std::string& value) {
-    TParamEvent e = Event(kind, href, value);
-    e.probe = true;
-    if (!m_host->Raise(e)) return false;
-    e.probe = false;
-    if (m_core->Raise(e)) value = e.value;
-    return true;
-  }
-  void RaiseEntries(TParamEventKind kind, const std::string& href, TStringList* values, bool& doPopup) {
-    TParamEvent e = Event(kind, href, std::string());
-    e.values = values;
-    e.flag = doPopup;
-    if (m_core->Raise(e)) doPopup = e.flag;
-  }
-
   TParamInteraction* m_core;
   TParamItemHost* m_host;
 };
 
-void TParamInteraction::CycleHost::HostCommitParam(const std::string& href, const std::string& value) {
+TParamAddress TParamInteraction::CycleHost::HostNextParam(const TParamAddress& a) {
+  // The parameter after the focused one, over every item in order, wrapping round.
   TParamInteraction* core = m_core;
-  TParamItem item = core->Target();
-  switch (Policy().commit) {
-    case TParamPolicy::Write: core->WriteParam(item, href, value); return;
-    case TParamPolicy::SelectChangedWrite: {
-      // Select, then changed, then the write into the edited item where it
-      // now is (a handler may move or delete it), or nowhere.
-      if (item == kNoParamItem) return;
-      const std::string old = core->ValueOf(item, href, false);
-      TParamEvent select = Event(TParamEventKind::Select, href, HTMLPrep(value));
-      if (!core->Raise(select) || (item = core->Target()) == kNoParamItem) return;
-      std::string v = value;
-      if (old != v) {
-        TParamEvent changed = Event(TParamEventKind::Changed, href, v);
-        changed.oldValue = old;
-        if (!core->Raise(changed) || (item = core->Target()) == kNoParamItem) return;
-        v = changed.value;
-      }
-      core->WriteParam(item, href, v);
-      return;
-    }
-    case TParamPolicy::SelectWriteChanged: {
-      if (item == kNoParamItem) {
-        m_host->Widget()->update();
-        return;
-      }
-      const bool stored = Policy().storedValues;
-      const std::string old = core->ValueOf(item, href, stored);
-      const std::string encoded = HTMLPrep(value);
-      TParamEvent select = Event(TParamEventKind::Select, href, encoded);
-      if (!core->Raise(select) || (item = core->Target()) == kNoParamItem) return;
-      const auto alive = core->m_life.Watch();
-      core->WriteParam(item, href, value);
-      if (alive.expired()) return;
-      const std::string now = stored ? encoded : value;
-      if (old == now) return;
-      TParamEvent changed = Event(TParamEventKind::Changed, href, now);
-      changed.oldValue = old;
-      core->Raise(changed);
-      return;
-    }
-  }
-}
-
-bool TParamInteraction::CycleHost::HostParamClick(const std::string& href, std::string& value) {
-  TParamInteraction* core = m_core;
-  if (!Policy().clickWritesItself) {
-    RaiseWith(TParamEventKind::Click, href, value);
-    return true;
-  }
-  // The click sees the value as stored and writes a changed one at once; the
-  // cycle has nothing left to write.
-  TParamItem item = core->Target();
-  const std::string stored = core->ValueOf(item, href, true);
-  TParamEvent click = Event(TParamEventKind::Click, href, stored);
-  if (!core->Raise(click) || click.value == stored || (item = core->Target()) == kNoParamItem) return true;
-  TParamEvent changed = Event(TParamEventKind::Changed, href, click.value);
-  changed.oldValue = stored;
-  if (!core->Raise(changed) || (item = core->Target()) == kNoParamItem) return true;
-  const auto alive = core->m_life.Watch();
-  core->WriteParam(item, href, Policy().changedTakesNewValue ? changed.value : click.value);
-  // The hover rectangle follows the new text.
-  if (!alive.expired()) core->m_hoverRect = core->HitAt(m_host->MousePos()).anchorRect;
-  return true;
-}
-
-void TParamInteraction::CycleHost::HostPlaceEditor(const std::string& cls, const TRect& R, TPoint& at, int& width,
-                                                   int minWidth) {
-  if (!Policy().editorsOverParam) return;
-  // Every editor opens over its own parameter: near the right edge it is
-  // narrowed to end 4 px short of it.
-  const int L = R.Left, W = m_host->Widget()->width();
-  auto rule = [&](int minimum, int extra) {
-    if (std::max(16, R.Width()) + L > W) return W - L - 4;
-    return std::max(minimum, R.Width()) + extra;
-  };
-  if (cls == "DATE" || cls == "TIME") {
-    at = TPoint(L + 2, R.Top - 2);
-    width = rule(std::max(64, minWidth), 0);
-  } else if (cls == "SPIN") {
-    at = TPoint(L + 2, R.Top - 2);
-    width = rule(16, 16);
-  } else if (cls == "EDIT") {
-    at = TPoint(L + 2, R.Top - 2);
-    width = rule(16, 0);
-  } else if (cls == "MASK") {
-    at = TPoint(L, R.Top - 2);
-    width = rule(16, 16);
-  } else if (cls == "LIST" || cls == "DIR") {
-    at = TPoint(L, R.Bottom);
-  } else if (cls == "MENU") {
-    at = TPoint(L, R.Top + 2);
-  } else if (cls == "CUSTOM") {
-    at = TPoint(L + 2, R.Top - 2);
-    width = R.Width();
-  }
-}
-
-std::string TParamInteraction::CycleHost::HostNextParam() {
-  // The parameter after the one just edited, over every item in order, wrapping round.
-  TParamInteraction* core = m_core;
-  const TParamItem start = core->Target();
-  if (start == kNoParamItem) return std::string();
+  const TParamItem start = a.item;
+  if (start == kNoParamItem || !m_host->ItemExists(start)) return {};
   TParamItem item = start;
   int n = core->m_focus + 1;
   bool wrapped = false;
@@ -342,21 +155,20 @@ std::string TParamInteraction::CycleHost::HostNextParam() {
   while (n >= static_cast<int>(names.size())) {
     item = m_host->NextItem(item);
     if (item == kNoParamItem) {
-      if (wrapped) return std::string();
+      if (wrapped) return {};
       wrapped = true;
       item = m_host->NextItem(kNoParamItem);
-      if (item == kNoParamItem) return std::string();
+      if (item == kNoParamItem) return {};
     }
     if (wrapped && item == start && n == 0) break;
     names = QuotedHrefs(m_host->ItemMarkup(item));
     n = 0;
   }
-  if (n >= static_cast<int>(names.size())) return std::string();
-  const std::string next = names[static_cast<size_t>(n)];
+  if (n >= static_cast<int>(names.size())) return {};
+  TParamAddress next{item, names[static_cast<size_t>(n)]};
   const auto alive = core->m_life.Watch();
   m_host->SelectItem(item, false);
-  if (alive.expired()) return std::string();  // a selection handler freed the control
-  core->m_edit = item;
+  if (alive.expired()) return {};  // a selection handler freed the control
   core->m_focus = n;
   return next;
 }
@@ -378,9 +190,9 @@ bool TParamInteraction::Raise(TParamEvent& e) {
   return !alive.expired();
 }
 
-TParamItem TParamInteraction::Target() {
-  const TParamItem item = m_edit == kParamItemGone ? kNoParamItem : m_edit != kNoParamItem ? m_edit : m_host->CurrentItem();
-  return item != kNoParamItem && m_host->ItemExists(item) ? item : kNoParamItem;
+int TParamInteraction::PositionIn(TParamItem item, const std::string& href) {
+  if (item == kNoParamItem || item == kParamItemGone || !m_host->ItemExists(item)) return -1;
+  return PositionOf(QuotedHrefs(m_host->ItemMarkup(item)), href);
 }
 
 std::string TParamInteraction::ValueOf(TParamItem item, const std::string& href, bool stored) {
@@ -392,7 +204,10 @@ std::string TParamInteraction::ValueOf(TParamItem item, const std::string& href,
 void TParamInteraction::WriteParam(TParamItem item, const std::string& href, const std::string& value, bool encode) {
   if (item == kNoParamItem || !m_host->ItemExists(item)) return;
   std::string markup = m_host->ItemMarkup(item);
-  if (!SetHREFValue(markup, href, encode ? HTMLPrep(value) : value)) return;
+  if (SetHREFValue(markup, href, encode ? HTMLPrep(value) : value)) WriteMarkup(item, markup, href);
+}
+
+void TParamInteraction::WriteMarkup(TParamItem item, const std::string& markup, const std::string& href) {
   const auto alive = m_life.Watch();
   const int access = m_host->AccessIndex(item);
   QWidget* widget = m_host->Widget();
@@ -402,7 +217,7 @@ void TParamInteraction::WriteParam(TParamItem item, const std::string& href, con
 
 void TParamInteraction::ItemGone(TParamItem item) {
   for (TParamItem* ref : ItemRefs())
-    if (*ref == item) *ref = ref == &m_edit ? kParamItemGone : kNoParamItem;
+    if (*ref == item) *ref = ref == &m_cycle->EditedItem() ? kParamItemGone : kNoParamItem;
   if (m_hoverItem == kNoParamItem) m_hoverIndex = -1;
 }
 
@@ -683,13 +498,12 @@ void TParamInteraction::StartParamEdit(TParamItem item, const std::string& href,
   if (!m_host->ItemExists(item)) return;
   TRect r = rect;
   if (r.Left > m_host->Widget()->width()) r = m_host->ItemRect(item);
-  m_edit = item;
   const std::string markup = m_host->ItemMarkup(item);
   m_focus = PositionOf(QuotedHrefs(markup), href);
   std::string value, cls, props, hint;
   ExtractParamInfo(markup, href, cls, value, props, hint);
   m_inStart = true;
-  m_cycle->StartParamEdit(href, m_host->ToWidget(r));
+  m_cycle->StartParamEdit(TParamAddress{item, href}, m_host->ToWidget(r));
   if (alive.expired()) return;
   m_inStart = false;
   if (UpperCase(cls) == "TOGGLE") {
@@ -706,17 +520,12 @@ void TParamInteraction::EditParam(TParamItem item, const std::string& href) {
   StartParamEdit(item, href, ParamRect(item, m_focus));
 }
 
-void TParamInteraction::CommitParam(const std::string& href, const std::string& value) {
-  m_cycleHost->HostCommitParam(href, value);
-}
-
 void TParamInteraction::StartParamDir(TParamItem item, const std::string& href, const std::string& value,
                                       const TRect& rect) {
   if (item == kNoParamItem || m_inStart || !m_host->ItemExists(item)) return;
   const auto alive = m_life.Watch();
   if (!m_cycle->FlushCommits() || alive.expired() || !m_host->ItemExists(item)) return;
-  m_edit = item;
-  m_cycle->StartParamDir(href, value, m_host->ToWidget(rect));
+  m_cycle->StartParamDir(TParamAddress{item, href}, value, m_host->ToWidget(rect));
 }
 
 void TParamInteraction::ResetHover() {

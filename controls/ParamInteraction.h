@@ -23,13 +23,6 @@
 #include "editors/ParamEditCycle.h"
 #include "markup/ParHTML.h"
 
-/// One item of a control: the label's only one (0), a list's index, a tree's node.
-using TParamItem = std::intptr_t;
-/// No item (the control's current one where a target is wanted).
-inline constexpr TParamItem kNoParamItem = -1;
-/// An item that was deleted while something still pointed at it.
-inline constexpr TParamItem kParamItemGone = -2;
-
 /// The parameter references of one markup, found in one scan: every "HREF="
 /// counts, quoted or not; names are the quoted ones', upper-cased.
 struct TParamRefs {
@@ -51,66 +44,33 @@ struct TParamHit {
   int anchorIndex = -1;            ///< its 1-based number in the item; -1 when none
   int anchorCount = 0;             ///< the parameters of the item
   TRect anchorRect;                ///< its rectangle (client coordinates)
-  std::string controlId, controlType, controlValue;  ///< the embedded widget under the point; id '' when none
+  std::string controlId;     ///< the embedded widget under the point; '' when none
+  std::string controlType;   ///< its TYPE
+  std::string controlValue;  ///< its VALUE
   TRect controlRect;                                  ///< the widget's rectangle
 };
 
-/// The events the controls raise, one kind each; TParamEvent carries their arguments.
-enum class TParamEventKind {
-  Click, Prepare, EditStart, EditDone, Query, Popup, List, Select, Changed, CustomEdit,
-  Enter, Exit, Hint, ControlClick, ControlHint
-};
-
-/// One event of a control and its arguments; a control's dispatcher (ParamDispatch.h)
-/// hands them to the handler of its own signature and writes back what the handler may change.
-struct TParamEvent {
-  explicit TParamEvent(TParamEventKind k) : kind(k) {}
-  TParamEventKind kind;
-  TParamItem item = kNoParamItem;  ///< the item the parameter or widget lies in
-  std::string href;                ///< the parameter; for a hint the text shown
-  std::string value;               ///< the value (in and out); a Changed event's new value; a hint's text
-  std::string oldValue;            ///< a Changed event's old value
-  TStringList* values = nullptr;   ///< a Popup or List event's entries
-  bool flag = true;                ///< DoPopup, showhint or CanShow (in and out)
-  std::string props;               ///< a CustomEdit event's props
-  TRect rect;                      ///< a CustomEdit event's editor rectangle (screen coordinates)
-  TPoint point;                    ///< a ControlClick event's point
-  std::string controlId, controlType;  ///< a ControlClick or ControlHint event's widget (value in `value`)
-  bool probe = false;  ///< only ask whether the control has a handler for the event; call none
-};
-
-/// How one control differs from the others; one value per control, in one table.
-struct TParamPolicy {
-  const char* name;
-  // ---- the edit cycle
-  bool clickEveryClass;       ///< OnParamClick for parameters of every class (else only plain links)
-  bool clickFollowsToggle;    ///< a TOGGLE's click comes after its flip with the new value and no edit start
-  bool clickWritesItself;     ///< the click gets the stored value; a changed one raises OnParamChanged and is written
-  enum Commit { Write, SelectChangedWrite, SelectWriteChanged };
-  Commit commit;              ///< what an editor's commit raises around its write
-  bool changedTakesNewValue;  ///< an OnParamChanged handler may change what is written
-  bool storedValues;          ///< events carry values as stored (entity-encoded); a MENU choice is written as it stands
-  bool changedBeforeWrite;    ///< a MENU choice raises OnParamChanged before its write
-  bool folderCommits;         ///< a chosen folder is written as an editor's commit
-  bool editorsOverParam;      ///< every editor opens over its parameter, narrowed at the right edge
-  bool editorsFollowLineSpacing;  ///< editors move down by LineSpacing
+/// How one control differs from the others; one value per control, in one
+/// table. The edit cycle's part is its TParamCycleRules.
+struct TParamPolicy : TParamCycleRules {
+  const char* name = "";  ///< the control's kind, for messages
   // ---- mouse
-  bool ownPressOnParam;       ///< the control's own press handling (selection) runs on a parameter too
-  bool focusOnParamPress;     ///< a press on a parameter gives the control the focus
-  bool editOnAnyButton;       ///< any mouse button on a parameter edits it (else the left one)
-  bool selectOnParamPress;    ///< a press on a parameter selects its item
-  bool handOnlyOverDefault;   ///< the hand cursor replaces only the default one (else any, given back after)
-  bool enterOncePerItem;      ///< moving between parameters of one item raises no second OnParamEnter
-  bool enterValueStored;      ///< OnParamEnter carries the value as stored (else decoded)
-  bool exitValueStored;       ///< OnParamExit carries the value as stored (else decoded)
-  bool exitItemUnderMouse;    ///< OnParamExit carries the item under the mouse (else the one left)
-  bool controlHints;          ///< embedded widgets raise OnControlHint
+  bool ownPressOnParam = false;      ///< the control's own press handling (selection) runs on a parameter too
+  bool focusOnParamPress = false;    ///< a press on a parameter gives the control the focus
+  bool editOnAnyButton = false;      ///< any mouse button on a parameter edits it (else the left one)
+  bool selectOnParamPress = false;   ///< a press on a parameter selects its item
+  bool handOnlyOverDefault = false;  ///< the hand cursor replaces only the default one (else any, given back after)
+  bool enterOncePerItem = false;     ///< moving between parameters of one item raises no second OnParamEnter
+  bool enterValueStored = false;     ///< OnParamEnter carries the value as stored (else decoded)
+  bool exitValueStored = false;      ///< OnParamExit carries the value as stored (else decoded)
+  bool exitItemUnderMouse = false;   ///< OnParamExit carries the item under the mouse (else the one left)
+  bool controlHints = false;         ///< embedded widgets raise OnControlHint
   // ---- keys
-  bool arrowsUpDown;          ///< Up and Down move the focused parameter too (else only Left and Right)
-  bool arrowsWrap;            ///< the focused parameter wraps round at either end
-  bool arrowsNeedTabStop;     ///< the arrows move the focused parameter only with TabStop
-  bool spaceEdits;            ///< space opens the focused parameter's editor as Return does
-  bool f2Edits;               ///< F2 opens the focused parameter's editor
+  bool arrowsUpDown = false;       ///< Up and Down move the focused parameter too (else only Left and Right)
+  bool arrowsWrap = false;         ///< the focused parameter wraps round at either end
+  bool arrowsNeedTabStop = false;  ///< the arrows move the focused parameter only with TabStop
+  bool spaceEdits = false;         ///< space opens the focused parameter's editor as Return does
+  bool f2Edits = false;            ///< F2 opens the focused parameter's editor
 };
 
 /// Which control a policy is for.
@@ -219,34 +179,44 @@ class TParamInteraction {
   void StartParamEdit(TParamItem item, const std::string& href, const TRect& rect);
   /// Edits href of the current item over its rectangle, as a click would.
   void EditParam(TParamItem item, const std::string& href);
+  /// Writes item's markup, in which href's value changed, back (no event but assistive technology's).
+  void WriteMarkup(TParamItem item, const std::string& markup, const std::string& href);
   /// Writes value, entity-encoded, into href of item (no event).
   void WriteParam(TParamItem item, const std::string& href, const std::string& value, bool encode = true);
-  /// An editor's commit of value into href of the edit's item, with the events the policy raises around the write.
-  void CommitParam(const std::string& href, const std::string& value);
   /// Opens the folder browser of DIR parameter href of item, starting at value, below rect.
   void StartParamDir(TParamItem item, const std::string& href, const std::string& value, const TRect& rect);
   /// Forgets the hovered parameter (until the next mouse move).
   void ResetHover();
-  /// The item the writes of the edit cycle go to: the edited one while it
-  /// exists (kNoParamItem once deleted), else the current one.
-  TParamItem Target();
 
   // ---- state
+  /// An editor or menu of a parameter is open.
   bool Editing() const { return m_editing; }
+  /// The focused parameter's position in the current item; -1 when none.
   int FocusParam() const { return m_focus; }
+  /// Moves the focused parameter (no repaint).
   void SetFocusParam(int n) { m_focus = n; }
+  /// The item whose parameter is under the mouse; kNoParamItem when none.
   TParamItem HoverItem() const { return m_hoverItem; }
+  /// Sets the hovered item (kNoParamItem: found again by the next move).
   void SetHoverItem(TParamItem item) { m_hoverItem = item; }
+  /// The 1-based number of the hovered parameter in HoverItem; -1 when none.
   int HoverIndex() const { return m_hoverIndex; }
+  /// Sets the hovered parameter's number (-1: none).
   void SetHoverIndex(int n) { m_hoverIndex = n; }
+  /// The href of the parameter the mouse entered last; '' when it left it.
   const std::string& HoverHref() const { return m_entered; }
+  /// The hovered parameter's rectangle.
   TRect HoverRect() const { return m_hoverRect; }
+  /// The parameters the last hit test found in its item (-1 before any).
   int AnchorCount() const { return m_anchorCount; }
+  /// A mouse button is down (the pressed widget is drawn so).
   bool MouseIsDown() const { return m_mouseDown; }
   /// The item of the current or last edit (kParamItemGone once deleted, kNoParamItem before any).
-  TParamItem EditedItem() const { return m_edit; }
+  TParamItem EditedItem() const { return m_cycle->EditedItem(); }
   /// Every item the core points at, for a host whose items move to keep them pointing at theirs.
-  std::vector<TParamItem*> ItemRefs() { return {&m_edit, &m_pressedItem, &m_hoverItem, &m_enteredItem, &m_downItem}; }
+  std::vector<TParamItem*> ItemRefs() {
+    return {&m_cycle->EditedItem(), &m_pressedItem, &m_hoverItem, &m_enteredItem, &m_downItem};
+  }
   /// The host's item was deleted: nothing points at it any more.
   void ItemGone(TParamItem item);
 
@@ -263,6 +233,8 @@ class TParamInteraction {
     if (m_options.hover) m_host->Repaint(m_hoverRect);
   }
   std::string ValueOf(TParamItem item, const std::string& href, bool stored);
+  // The position of href among item's parameters, or -1.
+  int PositionIn(TParamItem item, const std::string& href);
 
   std::unique_ptr<TParamItemHost> m_host;
   const TParamPolicy& m_policy;
@@ -274,7 +246,6 @@ class TParamInteraction {
   int m_focus = 0;
   int m_anchorCount = -1;
   bool m_editing = false, m_mouseDown = false, m_inStart = false;
-  TParamItem m_edit = kNoParamItem;
   TParamItem m_downItem = kNoParamItem;  // the item of a press while its handlers run
   // hover
   TParamItem m_hoverItem = kNoParamItem;

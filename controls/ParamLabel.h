@@ -48,11 +48,11 @@ enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 /// The label's border: none, or a single black line BorderWidth wide.
 enum TBorderStyle { bsNone, bsSingle };
 
+class TParamInteraction;
+
 /// A static text showing markup whose parameters the user edits in place:
 /// a click, or F2, Return or space on the focused parameter, opens the editor
 /// of its class and the new value is written back into the markup.
-class TParamInteraction;
-
 class TParamLabel : public TStaticText, public TParamLookProperties<TParamLabel> {
   Q_OBJECT
   // The markup and look as Qt properties, for Qt Designer and .ui forms.

@@ -50,12 +50,12 @@ using TParamListBoxControlEvent =
 using TParamListControlHintEvent =
     std::function<void(TObject* Sender, const std::string& ControlID, std::string& Hint, bool& CanShow)>;
 
-/// The shared part of the markup list controls: one markup string per item,
-/// whose parameters the user edits in place; see TParamListBox and TParamCheckList.
 class TParamInteraction;
 struct TParamEvent;
 enum class TParamControlKind;
 
+/// The shared part of the markup list controls: one markup string per item,
+/// whose parameters the user edits in place; see TParamListBox and TParamCheckList.
 class TParamListBase : public TCustomListBox,
                        public TParamLookProperties<TParamListBase>,
                        public TParamSelectionProperties<TParamListBase> {

@@ -502,7 +502,9 @@ void TParamTreeview::AdvanceEdit(TObject* Sender) { m_core->Cycle()->AdvanceEdit
 
 void TParamTreeview::HandlePopup(TObject* Sender) { m_core->Cycle()->HandlePopup(Sender); }
 
-void TParamTreeview::UpdateParam(const std::string& href, const std::string& value) { m_core->CommitParam(href, value); }
+void TParamTreeview::UpdateParam(const std::string& href, const std::string& value) {
+  m_core->Cycle()->CommitParam(href, value);
+}
 
 bool TParamTreeview::Editing() const { return m_core->Editing(); }
 int TParamTreeview::FocusIndex() const { return m_core->FocusParam(); }

@@ -51,10 +51,10 @@ using TParamTreeViewControlEvent =
     std::function<void(TObject* Sender, int X, int Y, TTreeNode* Node, const std::string& ControlID,
                        const std::string& ControlType, const std::string& ControlValue)>;
 
-/// A tree view whose every node caption is markup, with parameters that
-/// react to hover, are stepped through with the arrow keys and edited in place.
 class TParamInteraction;
 
+/// A tree view whose every node caption is markup, with parameters that
+/// react to hover, are stepped through with the arrow keys and edited in place.
 class TParamTreeview : public TCustomTreeView,
                        public TParamLookProperties<TParamTreeview>,
                        public TParamSelectionProperties<TParamTreeview> {

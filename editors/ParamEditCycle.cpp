@@ -21,6 +21,60 @@ TParamEditCycle::TParamEditCycle(TParamCycleHost* host, TComponent* owner) : m_h
 
 TParamEditCycle::~TParamEditCycle() = default;
 
+// ------------------------------------------------------------ addressing
+
+TParamItem TParamEditCycle::Target() {
+  const TParamItem item = m_item == kParamItemGone ? kNoParamItem
+                          : m_item != kNoParamItem ? m_item
+                                                   : m_host->HostCurrentItem();
+  std::string markup;
+  return item != kNoParamItem && m_host->HostMarkup(item, markup) ? item : kNoParamItem;
+}
+
+bool TParamEditCycle::Markup(std::string& markup) {
+  const TParamItem item = Target();
+  return item != kNoParamItem && m_host->HostMarkup(item, markup);
+}
+
+bool TParamEditCycle::RawValue(const std::string& href, std::string& value) {
+  std::string markup;
+  return Markup(markup) && GetHREFValue(markup, href, value);
+}
+
+std::string TParamEditCycle::ValueOf(TParamItem item, const std::string& href, bool stored) {
+  std::string markup, value;
+  if (item == kNoParamItem || !m_host->HostMarkup(item, markup) || !GetHREFValue(markup, href, value)) return {};
+  return stored ? value : InvHTMLPrep(value);
+}
+
+void TParamEditCycle::Write(TParamItem item, const std::string& href, const std::string& value, bool encode) {
+  std::string markup;
+  if (item == kNoParamItem || !m_host->HostMarkup(item, markup)) return;
+  if (SetHREFValue(markup, href, encode ? HTMLPrep(value) : value)) m_host->HostWriteMarkup(item, markup, href);
+}
+
+TParamEvent TParamEditCycle::Event(TParamEventKind kind, const std::string& href, const std::string& value) {
+  TParamEvent e(kind);
+  e.item = Target();
+  e.href = href;
+  e.value = value;
+  return e;
+}
+
+bool TParamEditCycle::Raise(TParamEvent& e) {
+  const auto alive = m_life.Watch();
+  m_host->HostRaise(e);
+  return !alive.expired();
+}
+
+bool TParamEditCycle::Has(TParamEventKind kind) {
+  TParamEvent e(kind);
+  e.probe = true;
+  return m_host->HostRaise(e);
+}
+
+// ----------------------------------------------------------------- cycle
+
 TPoint TParamEditCycle::ScreenPoint(int x, int y) {
   const QPoint g = m_host->HostWidget()->mapToGlobal(QPoint(x, y));
   return TPoint(g.x(), g.y());
@@ -28,8 +82,39 @@ TPoint TParamEditCycle::ScreenPoint(int x, int y) {
 
 std::pair<TPoint, int> TParamEditCycle::Placed(const std::string& cls, const TRect& rect, TPoint at, int width,
                                                int minWidth) {
-  m_host->HostPlaceEditor(cls, rect, at, width, minWidth);
+  Place(cls, rect, at, width, minWidth);
   return {ScreenPoint(at.X, at.Y), width};
+}
+
+void TParamEditCycle::Place(const std::string& cls, const TRect& R, TPoint& at, int& width, int minWidth) {
+  if (!m_host->HostRules().editorsOverParam) return;
+  // Every editor opens over its own parameter: near the right edge it is
+  // narrowed to end 4 px short of it.
+  const int L = R.Left, W = m_host->HostWidget()->width();
+  auto rule = [&](int minimum, int extra) {
+    if (std::max(16, R.Width()) + L > W) return W - L - 4;
+    return std::max(minimum, R.Width()) + extra;
+  };
+  if (cls == "DATE" || cls == "TIME") {
+    at = TPoint(L + 2, R.Top - 2);
+    width = rule(std::max(64, minWidth), 0);
+  } else if (cls == "SPIN") {
+    at = TPoint(L + 2, R.Top - 2);
+    width = rule(16, 16);
+  } else if (cls == "EDIT") {
+    at = TPoint(L + 2, R.Top - 2);
+    width = rule(16, 0);
+  } else if (cls == "MASK") {
+    at = TPoint(L, R.Top - 2);
+    width = rule(16, 16);
+  } else if (cls == "LIST" || cls == "DIR") {
+    at = TPoint(L, R.Bottom);
+  } else if (cls == "MENU") {
+    at = TPoint(L, R.Top + 2);
+  } else if (cls == "CUSTOM") {
+    at = TPoint(L + 2, R.Top - 2);
+    width = R.Width();
+  }
 }
 
 template <class E>
@@ -47,31 +132,52 @@ void TParamEditCycle::Connect(E* editor, const std::string& href) {
 bool TParamEditCycle::PrepareChoice(const std::string& href, const std::string& props, bool menu, std::string& raw,
                                     TStringList& list) {
   m_host->HostSetEditing(true);
-  m_host->HostRawValue(href, raw);
-  list.SetSorted(m_host->HostParamListSorted());
+  RawValue(href, raw);
+  list.SetSorted(m_host->HostOptions().paramListSorted);
   TStringList entries;
   PropToList(InvHTMLPrep(props), &entries);
   for (int i = 0; i < entries.Count(); ++i) list.Add(entries[i]);
-  bool doPopup = true;
-  const auto alive = m_life.Watch();
-  if (menu)
-    m_host->HostParamPopup(href, &list, doPopup);
-  else
-    m_host->HostParamList(href, &list, doPopup);
-  return doPopup && !alive.expired();
+  TParamEvent e = Event(menu ? TParamEventKind::Popup : TParamEventKind::List, href, std::string());
+  e.values = &list;
+  return Raise(e) && e.flag;
 }
 
 std::string TParamEditCycle::Decoded(std::string value) {
-  const std::string empty = m_host->HostEmptyParam();
+  const std::string& empty = m_host->HostOptions().emptyParam;
   if (!empty.empty() && value == empty) value.clear();
   return InvHTMLPrep(value);
 }
 
 bool TParamEditCycle::PrepareParam(const std::string& href, std::string& value) {
   value = Decoded(value);
-  const auto alive = m_life.Watch();
-  m_host->HostParamEditStart(href, value);
-  return !alive.expired();
+  // The prepare event (where the host has one) and then the edit start, with the same value.
+  TParamEvent e = Event(TParamEventKind::Prepare, href, value);
+  if (!Raise(e)) return false;
+  e.kind = TParamEventKind::EditStart;
+  if (!Raise(e)) return false;
+  value = e.value;
+  return true;
+}
+
+bool TParamEditCycle::Click(const std::string& href, std::string& value) {
+  const TParamCycleRules& rules = m_host->HostRules();
+  if (!rules.clickWritesItself) {
+    TParamEvent e = Event(TParamEventKind::Click, href, value);
+    if (!Raise(e)) return false;
+    value = e.value;
+    return true;
+  }
+  // The click sees the value as stored and a changed one is written at once
+  // (the changed event first); the cycle has nothing left to write.
+  const std::string stored = ValueOf(Target(), href, true);
+  TParamEvent click = Event(TParamEventKind::Click, href, stored);
+  if (!Raise(click)) return false;
+  if (click.value == stored || Target() == kNoParamItem) return true;
+  TParamEvent changed = Event(TParamEventKind::Changed, href, click.value);
+  changed.oldValue = stored;
+  if (!Raise(changed)) return false;
+  Write(Target(), href, rules.changedTakesNewValue ? changed.value : click.value, true);
+  return true;
 }
 
 bool TParamEditCycle::BeginEdit(const std::string& href, std::string& value, bool click, bool start) {
@@ -81,68 +187,114 @@ bool TParamEditCycle::BeginEdit(const std::string& href, std::string& value, boo
     return false;
   if (!click) return true;
   std::string before;
-  m_host->HostRawValue(href, before);
+  RawValue(href, before);
   std::string clicked = value;
-  const auto alive = m_life.Watch();
   // A host that writes the clicked value itself leaves it unchanged here.
-  m_host->HostParamClick(href, clicked);
-  if (alive.expired()) return false;
+  if (!Click(href, clicked)) return false;
   if (clicked != value && !ControlUpdate(nullptr, href, clicked)) return false;
   // Whatever the click wrote is what an editor opens with; the edit goes on.
   std::string after;
-  m_host->HostRawValue(href, after);
+  RawValue(href, after);
   if (after != before) value = Decoded(after);
   m_host->HostSetEditing(true);
   return true;
 }
 
 bool TParamEditCycle::ControlUpdate(TObject*, const std::string& href, std::string value) {
-  const std::string empty = m_host->HostEmptyParam();
+  const std::string& empty = m_host->HostOptions().emptyParam;
   if (value.empty() && !empty.empty()) value = empty;
-  const auto alive = m_life.Watch();
-  m_host->HostParamEditDone(href, value);
-  if (alive.expired()) return false;
-  m_host->HostCommitParam(href, value);
-  if (alive.expired()) return false;
+  TParamEvent done = Event(TParamEventKind::EditDone, href, value);
+  if (!Raise(done) || !CommitParam(href, done.value)) return false;
   m_host->HostSetEditing(false);
   return true;
 }
 
+bool TParamEditCycle::CommitParam(const std::string& href, const std::string& value) {
+  const TParamCycleRules& rules = m_host->HostRules();
+  TParamItem item = Target();
+  switch (rules.commit) {
+    case TParamCycleRules::Write: Write(item, href, value, true); return true;
+    case TParamCycleRules::SelectChangedWrite: {
+      // Select, then changed, then the write into the edited item where it
+      // now is (a handler may move or delete it), or nowhere.
+      if (item == kNoParamItem) return true;
+      const std::string old = ValueOf(item, href, false);
+      TParamEvent select = Event(TParamEventKind::Select, href, HTMLPrep(value));
+      if (!Raise(select)) return false;
+      std::string v = value;
+      if (old != v && Target() != kNoParamItem) {
+        TParamEvent changed = Event(TParamEventKind::Changed, href, v);
+        changed.oldValue = old;
+        if (!Raise(changed)) return false;
+        v = changed.value;
+      }
+      Write(Target(), href, v, true);
+      return true;
+    }
+    case TParamCycleRules::SelectWriteChanged: {
+      // Select, the write, then changed when the value changed.
+      if (item == kNoParamItem) {
+        m_host->HostWidget()->update();
+        return true;
+      }
+      const std::string old = ValueOf(item, href, rules.storedValues);
+      const std::string encoded = HTMLPrep(value);
+      TParamEvent select = Event(TParamEventKind::Select, href, encoded);
+      if (!Raise(select) || (item = Target()) == kNoParamItem) return !m_life.Watch().expired();
+      const auto alive = m_life.Watch();
+      Write(item, href, value, true);
+      if (alive.expired()) return false;
+      const std::string now = rules.storedValues ? encoded : value;
+      if (old == now) return true;
+      TParamEvent changed = Event(TParamEventKind::Changed, href, now);
+      changed.oldValue = old;
+      return Raise(changed);
+    }
+  }
+  return true;
+}
+
 void TParamEditCycle::AdvanceEdit(TObject*) {
-  if (!m_host->HostAdvanceOnReturn() || m_host->HostFocusParam() == -1) return;
-  const std::string href = m_host->HostNextParam();
-  if (href.empty()) return;
-  std::string value, cls, props, hint;
-  m_host->HostParamInfo(href, value, cls, props, hint);
-  if (cls.empty()) return;
+  if (!m_host->HostOptions().advanceOnReturn || m_host->HostFocusIndex() == -1) return;
+  const auto alive = m_life.Watch();
+  const TParamAddress next = m_host->HostNextParam(TParamAddress{Target(), std::string()});
+  if (alive.expired() || next.href.empty()) return;
+  m_item = next.item;
+  std::string markup, value, cls, props, hint;
+  if (!Markup(markup) || !ExtractParamInfo(markup, next.href, cls, value, props, hint) || cls.empty()) return;
   // A toggle (or check) changes on activation: the advance only moves the
   // focus to it, for the user to flip it with space or Return.
   if (cls == "TOGGLE" || cls == "CHECK") {
-    m_host->HostSetHoverIndex(-1);
-    m_host->HostSetFocusParam(m_host->HostParamIndex(href));
+    m_host->HostFocusOn(next);
     return;
   }
-  StartParamEdit(href, m_host->HostParamRect(href));
+  StartParamEdit(next, m_host->HostParamRect(next));
 }
 
 void TParamEditCycle::HandlePopup(TObject* Sender) {
   // The entry's text exactly as listed (its caption shows every "&" as written).
-  std::string chosen = StripHotkey(static_cast<TMenuItem*>(Sender)->Caption());
+  const std::string chosen = StripHotkey(static_cast<TMenuItem*>(Sender)->Caption());
   const std::string param = m_menuParam;
-  const std::string old = m_host->HostGetParam(param);
-  const auto alive = m_life.Watch();
-  m_host->HostParamSelect(param, chosen);
-  if (alive.expired()) return;
-  if (m_host->HostChangedBeforeWrite()) {
-    if (old != chosen) m_host->HostParamChanged(param, old, chosen);
-    if (!alive.expired()) m_host->HostSetParam(param, chosen);
+  const TParamCycleRules& rules = m_host->HostRules();
+  const std::string old = ValueOf(Target(), param, rules.storedValues);
+  TParamEvent select = Event(TParamEventKind::Select, param, chosen);
+  if (!Raise(select)) return;
+  TParamEvent changed = Event(TParamEventKind::Changed, param, chosen);
+  changed.oldValue = old;
+  if (rules.changedBeforeWrite) {
+    if (old != chosen && !Raise(changed)) return;
+    Write(Target(), param, rules.changedTakesNewValue ? changed.value : chosen, !rules.storedValues);
     return;
   }
-  m_host->HostSetParam(param, chosen);
-  if (!alive.expired() && old != chosen) m_host->HostParamChanged(param, old, chosen);
+  const auto alive = m_life.Watch();
+  Write(Target(), param, chosen, !rules.storedValues);
+  if (!alive.expired() && old != chosen) Raise(changed);
 }
 
-void TParamEditCycle::StartParamDir(const std::string& href, const std::string& value, const TRect& rect) {
+void TParamEditCycle::StartParamDir(const TParamAddress& a, const std::string& value, const TRect& rect) {
+  if (!FlushCommits()) return;
+  m_item = a.item;
+  const std::string& href = a.href;
   m_dirInitial = value.empty() ? QDir::currentPath().toStdString() : value;
   if (m_dirInitial.size() > 260) m_dirInitial.resize(260);
   m_dirAnchor = TPoint(rect.Left, rect.Bottom);
@@ -172,12 +324,15 @@ void TParamEditCycle::StartParamDir(const std::string& href, const std::string& 
     chosen = false;  // counts as a cancel
   }
   if (!chosen || alive.expired()) return;
-  m_host->HostParamChanged(href, value, path);
-  if (alive.expired()) return;
-  if (m_host->HostFolderCommits())
-    m_host->HostCommitParam(href, path);
+  const TParamCycleRules& rules = m_host->HostRules();
+  TParamEvent changed = Event(TParamEventKind::Changed, href, path);
+  changed.oldValue = value;
+  if (!Raise(changed)) return;
+  if (rules.changedTakesNewValue) path = changed.value;
+  if (rules.folderCommits)
+    CommitParam(href, path);
   else
-    m_host->HostSetParam(href, path);
+    Write(Target(), href, path, true);
 }
 
 template <class E>
@@ -192,27 +347,29 @@ bool TParamEditCycle::FlushCommits() {
          m_mask->FlushCommit() && !alive.expired() && m_date->FlushCommit() && !alive.expired();
 }
 
-void TParamEditCycle::StartParamEdit(const std::string& href, const TRect& rect) {
+void TParamEditCycle::StartParamEdit(const TParamAddress& a, const TRect& rect) {
   // The edit that lost the activation to this one is committed first.
   if (!FlushCommits()) return;
+  m_item = a.item;
+  const std::string& href = a.href;
+  const TParamCycleRules& rules = m_host->HostRules();
   TRect R = rect;
-  OffsetRect(R, 0, m_host->HostLineSpacing());
-  std::string value, cls, props, hint;
-  m_host->HostParamInfo(href, value, cls, props, hint);
-  m_host->HostSetHoverIndex(-1);
-  m_host->HostSetFocusParam(m_host->HostParamIndex(href));
+  OffsetRect(R, 0, rules.editorsFollowLineSpacing ? m_host->HostOptions().lineSpacing : 0);
+  std::string markup, value, cls, props, hint;
+  if (Markup(markup)) ExtractParamInfo(markup, href, cls, value, props, hint);
+  m_host->HostFocusOn(a);
 
   // The click event: for a plain link all there is; a host may raise it for
   // every class, once, right after the class's edit start.
-  const bool click = (cls.empty() || m_host->HostClickEveryClass()) && m_host->HostHasParamClick();
+  const bool click = (cls.empty() || rules.clickEveryClass) && Has(TParamEventKind::Click);
   // A toggle flips at once, before a host's click event.
-  const bool toggle = cls == "TOGGLE", toggled = toggle && m_host->HostClickFollowsToggle();
+  const bool toggle = cls == "TOGGLE", toggled = toggle && rules.clickFollowsToggle;
   if (toggle) {
     TStringList list;
     PropToList(InvHTMLPrep(props), &list);
     if (list.Count() >= 2) {
       if (!ControlUpdate(nullptr, href, value != list[0] ? list[0] : list[1])) return;
-      if (toggled) m_host->HostRawValue(href, value);
+      if (toggled) RawValue(href, value);
     }
   }
   const bool editor = cls == "MENU" || cls == "LIST" || cls == "DATE" || cls == "TIME" || cls == "SPIN" ||
@@ -320,7 +477,7 @@ void TParamEditCycle::StartParamEdit(const std::string& href, const TRect& rect)
       Connect(m_mask, href);
       m_mask->SetEditMask("");
     } else {
-      m_edit->AutoWidth = m_host->HostEditAutoSize();
+      m_edit->AutoWidth = m_host->HostOptions().editAutoSize;
       m_edit->Done = false;
       Connect(m_edit, href);
     }
@@ -345,23 +502,23 @@ void TParamEditCycle::StartParamEdit(const std::string& href, const TRect& rect)
     const auto alive = m_life.Watch();
     TPoint at(R.Left, R.Bottom);
     int width = rw;
-    m_host->HostPlaceEditor(cls, R, at, width, rw);
+    Place(cls, R, at, width, rw);
     TRect D = R;
     OffsetRect(D, at.X - R.Left, at.Y - R.Bottom);
-    StartParamDir(href, value, D);
+    StartParamDir(a, value, D);
     if (!alive.expired()) m_host->HostSetEditing(false);
   } else if (cls == "QUERY") {
     if (!BeginEdit(href, value, click)) return;
-    const auto alive = m_life.Watch();
-    m_host->HostParamQuery(href, value);
-    if (!alive.expired()) ControlUpdate(nullptr, href, value);
+    TParamEvent query = Event(TParamEventKind::Query, href, value);
+    if (Raise(query)) ControlUpdate(nullptr, href, query.value);
   } else if (cls == "CUSTOM") {
     if (!BeginEdit(href, value, click)) return;
     m_host->HostSetEditing(true);
     const auto [p, w] = Placed(cls, R, TPoint(R.Left, R.Top), rw, rw);
-    const auto alive = m_life.Watch();
-    m_host->HostParamCustomEdit(href, value, props, TRect(p.X, p.Y, p.X + w, p.Y + R.Height()));
-    if (alive.expired()) return;
+    TParamEvent custom = Event(TParamEventKind::CustomEdit, href, value);
+    custom.props = props;
+    custom.rect = TRect(p.X, p.Y, p.X + w, p.Y + R.Height());
+    if (!Raise(custom)) return;
     // The application's own editor has run; nothing of ours stays open.
     m_host->HostSetEditing(false);
   }

@@ -11,12 +11,52 @@
 /// and otherwise does nothing.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
 
 #include "editors/ParamEditors.h"
 #include "platform/Menus.h"
+
+/// One item of a control: the label's only one (0), a list's index, a tree's node.
+using TParamItem = std::intptr_t;
+/// No item (the control's current one where a target is wanted).
+inline constexpr TParamItem kNoParamItem = -1;
+/// An item that was deleted while something still pointed at it.
+inline constexpr TParamItem kParamItemGone = -2;
+
+/// The events the controls raise, one kind each; TParamEvent carries their arguments.
+enum class TParamEventKind {
+  Click, Prepare, EditStart, EditDone, Query, Popup, List, Select, Changed, CustomEdit,
+  Enter, Exit, Hint, ControlClick, ControlHint
+};
+
+/// One event of a control and its arguments; a control's dispatcher (ParamDispatch.h)
+/// hands them to the handler of its own signature and writes back what the handler may change.
+struct TParamEvent {
+  /// An event of kind k with default arguments.
+  explicit TParamEvent(TParamEventKind k) : kind(k) {}
+  TParamEventKind kind;  ///< which event
+  TParamItem item = kNoParamItem;  ///< the item the parameter or widget lies in
+  std::string href;                ///< the parameter; for a hint the text shown
+  std::string value;               ///< the value (in and out); a Changed event's new value; a hint's text
+  std::string oldValue;            ///< a Changed event's old value
+  TStringList* values = nullptr;   ///< a Popup or List event's entries
+  bool flag = true;                ///< DoPopup, showhint or CanShow (in and out)
+  std::string props;               ///< a CustomEdit event's props
+  TRect rect;                      ///< a CustomEdit event's editor rectangle (screen coordinates)
+  TPoint point;                    ///< a ControlClick event's point
+  std::string controlId;    ///< a ControlClick or ControlHint event's widget (its value in `value`)
+  std::string controlType;  ///< that widget's TYPE
+  bool probe = false;  ///< only ask whether the control has a handler for the event; call none
+};
+
+/// A parameter of a control: its item and its href.
+struct TParamAddress {
+  TParamItem item = kNoParamItem;  ///< the item
+  std::string href;                ///< the parameter's href
+};
 
 /// The options of a parameter control that its interaction and edit cycle read (its published properties).
 struct TParamOptions {
@@ -29,97 +69,51 @@ struct TParamOptions {
   int lineSpacing = 0;           ///< LineSpacing
 };
 
-/// What a control gives the edit cycle: its markup's parameters, its state, its properties and its events.
+/// How a control's edits go where the controls differ.
+struct TParamCycleRules {
+  bool clickEveryClass = false;     ///< the click event for parameters of every class (else only plain links)
+  bool clickFollowsToggle = false;  ///< a TOGGLE's click comes after its flip with the new value and no edit start
+  bool clickWritesItself = false;   ///< the click gets the stored value; a changed one raises changed and is written
+  /// What an editor's commit raises: the write alone; select, changed, the write; select, the write, changed.
+  enum Commit { Write, SelectChangedWrite, SelectWriteChanged };
+  Commit commit = Write;  ///< what an editor's commit raises around its write
+  bool changedTakesNewValue = false;  ///< a changed handler may change what is written
+  bool storedValues = false;          ///< events carry values as stored; a MENU choice is written as it stands
+  bool changedBeforeWrite = false;    ///< a MENU choice raises changed before its write
+  bool folderCommits = false;         ///< a chosen folder is written as an editor's commit
+  bool editorsOverParam = false;      ///< every editor opens over its parameter, narrowed at the right edge
+  bool editorsFollowLineSpacing = false;  ///< editors move down by LineSpacing
+};
+
+/// What a control gives the edit cycle: addressing, its options and rules, and its events.
 class TParamCycleHost {
  public:
   virtual ~TParamCycleHost() = default;
   /// The control the editors belong to and are placed against.
   virtual QWidget* HostWidget() = 0;
-
-  /// The value, class, props and hint of href in the markup being edited; false when it has none.
-  virtual bool HostParamInfo(const std::string& href, std::string& value, std::string& cls, std::string& props,
-                             std::string& hint) = 0;
-  /// The value of href as stored (entity-encoded); false when the markup has none.
-  virtual bool HostRawValue(const std::string& href, std::string& value) = 0;
-  /// The value of href as the control's GetParam returns it.
-  virtual std::string HostGetParam(const std::string& href) = 0;
-  /// A plain write of the value into the markup being edited.
-  virtual void HostSetParam(const std::string& href, const std::string& value) = 0;
-  /// The write of an editor's commit; a host may raise its own events around it.
-  virtual void HostCommitParam(const std::string& href, const std::string& value) { HostSetParam(href, value); }
-  /// True when a chosen menu entry raises the changed event before it is written (else after).
-  virtual bool HostChangedBeforeWrite() { return false; }
-  /// True when a chosen folder is written as an editor's commit (HostCommitParam), not plainly.
-  virtual bool HostFolderCommits() { return false; }
-  /// Where the editor of class cls opens for the anchor at rect (host widget
-  /// coordinates): at and width come in as the standard placement (the editor's
-  /// top-left and width, the menu's point, the list's or the custom editor's
-  /// top-left, the folder dialog's anchor); minWidth is the narrowest the editor
-  /// shows its value in. The default keeps the standard placement.
-  virtual void HostPlaceEditor(const std::string& /*cls*/, const TRect& /*rect*/, TPoint& /*at*/, int& /*width*/,
-                               int /*minWidth*/) {}
-  /// The rectangle of href's anchor, in host widget coordinates.
-  virtual TRect HostParamRect(const std::string& href) = 0;
-  /// The position of href as the focus index counts parameters.
-  virtual int HostParamIndex(const std::string& href) = 0;
-  /// The parameter after the focused one, wrapping to the first; the host
-  /// moves its addressing (the selected item or node) to it. '' when none.
-  virtual std::string HostNextParam() = 0;
-
-  // Host state.
-  /// Marks an edit as running (the host shows no hover or hint meanwhile) or ended.
+  /// The control's options.
+  virtual const TParamOptions& HostOptions() = 0;
+  /// The control's rules.
+  virtual const TParamCycleRules& HostRules() = 0;
+  /// The item an edit that addresses none works in (the selected one); kNoParamItem when none.
+  virtual TParamItem HostCurrentItem() = 0;
+  /// The markup of item; false when the item no longer exists.
+  virtual bool HostMarkup(TParamItem item, std::string& markup) = 0;
+  /// Writes the markup of item back: the value of href changed.
+  virtual void HostWriteMarkup(TParamItem item, const std::string& markup, const std::string& href) = 0;
+  /// The rectangle of a parameter, in widget coordinates.
+  virtual TRect HostParamRect(const TParamAddress& a) = 0;
+  /// The parameter after a, over every item, wrapping round; the control moves its selection
+  /// there. An empty href when there is none.
+  virtual TParamAddress HostNextParam(const TParamAddress& a) = 0;
+  /// Marks an edit as running (the control shows no hover or hint meanwhile) or ended.
   virtual void HostSetEditing(bool editing) = 0;
   /// The index of the focused parameter; -1 when none.
-  virtual int HostFocusParam() = 0;
-  /// Moves the focus to the parameter of that index.
-  virtual void HostSetFocusParam(int index) = 0;
-  /// Sets the parameter drawn as hovered (-1: none).
-  virtual void HostSetHoverIndex(int index) = 0;
-
-  // Host properties.
-  /// The text stored in place of an empty value (the control's EmptyParam).
-  virtual std::string HostEmptyParam() = 0;
-  /// Whether the edit box widens to fit its text (EditAutoSize).
-  virtual bool HostEditAutoSize() = 0;
-  /// Whether the entries of MENU and LIST parameters are sorted (ParamListSorted).
-  virtual bool HostParamListSorted() = 0;
-  /// Whether a commit by Return goes on to edit the next parameter (AdvanceOnReturn).
-  virtual bool HostAdvanceOnReturn() = 0;
-  /// The pixels an editor is moved down by (LineSpacing).
-  virtual int HostLineSpacing() = 0;
-
-  // Host events; each returns false when the host has no handler for it.
-  /// Whether the host has a click handler.
-  virtual bool HostHasParamClick() = 0;
-  /// True when the click event comes for parameters of every class, not only plain links. It
-  /// comes once, right after the edit start of the class (for a class with
-  /// an editor, before the editor shows; a value changed by the handler is
-  /// committed and the editor opens with it).
-  virtual bool HostClickEveryClass() { return false; }
-  /// True when a toggle's click event follows its flip at once, with the value
-  /// it has flipped to and no edit start (nothing opens), as the label's events
-  /// go; else the edit start and the click come with the value from before the
-  /// flip (a host whose click reads the stored value itself).
-  virtual bool HostClickFollowsToggle() { return false; }
-  /// Raises the click event; the handler may change value.
-  virtual bool HostParamClick(const std::string& href, std::string& value) = 0;
-  /// Raises the edit-start event; the handler may change the value the editor opens with.
-  virtual void HostParamEditStart(const std::string& href, std::string& value) = 0;
-  /// Raises the edit-done event; the handler may change the value about to be written.
-  virtual void HostParamEditDone(const std::string& href, std::string& value) = 0;
-  /// Raises the query event of a QUERY parameter; the handler supplies value.
-  virtual bool HostParamQuery(const std::string& href, std::string& value) = 0;
-  /// Raises the popup event of a MENU parameter with its entries; doPopup false shows no menu.
-  virtual void HostParamPopup(const std::string& href, TStringList* values, bool& doPopup) = 0;
-  /// Raises the list event of a LIST parameter with its entries; doPopup false shows no list.
-  virtual void HostParamList(const std::string& href, TStringList* values, bool& doPopup) = 0;
-  /// Raises the select event: value is the MENU entry chosen.
-  virtual void HostParamSelect(const std::string& href, const std::string& value) = 0;
-  /// Raises the changed event; the handler may change newValue where the host's event allows it.
-  virtual void HostParamChanged(const std::string& href, const std::string& oldValue, std::string& newValue) = 0;
-  /// Raises the custom-edit event of a CUSTOM parameter, with the rectangle an editor would take.
-  virtual bool HostParamCustomEdit(const std::string& href, const std::string& value, const std::string& props,
-                                   const TRect& editRect) = 0;
+  virtual int HostFocusIndex() = 0;
+  /// The keyboard focus goes to a (and the hover highlight goes).
+  virtual void HostFocusOn(const TParamAddress& a) = 0;
+  /// Raises an event of the control; false when it has no handler.
+  virtual bool HostRaise(TParamEvent& e) = 0;
 };
 
 /// Edits a host's parameters: opens the editor of a parameter's class and writes the new value back.
@@ -131,8 +125,8 @@ class TParamEditCycle {
   TParamEditCycle(const TParamEditCycle&) = delete;
   TParamEditCycle& operator=(const TParamEditCycle&) = delete;
 
-  /// Starts editing href, whose rectangle (client coordinates) is rect.
-  void StartParamEdit(const std::string& href, const TRect& rect);
+  /// Starts editing parameter a, whose rectangle (widget coordinates) is rect.
+  void StartParamEdit(const TParamAddress& a, const TRect& rect);
   /// Raises the commits that editors closed by a loss of the activation still
   /// hold (they come once Qt's delivery of the activation change has returned);
   /// a host calls it before it addresses a new edit. False when the host was freed meanwhile.
@@ -142,12 +136,21 @@ class TParamEditCycle {
   bool PrepareParam(const std::string& href, std::string& value);
   /// Every editor's commit: raises the edit-done event and writes value; false when the host was freed meanwhile.
   bool ControlUpdate(TObject* Sender, const std::string& href, std::string value);
+  /// The write of a commit into href of the edited item, with the events the
+  /// host's rules raise around it. False when the host was freed meanwhile.
+  bool CommitParam(const std::string& href, const std::string& value);
   /// After a commit by Return: starts editing the next parameter when the host asks for it (AdvanceOnReturn).
   void AdvanceEdit(TObject* Sender);
   /// Writes the MENU entry chosen (Sender: its menu item), raising the select and changed events.
   void HandlePopup(TObject* Sender);
-  /// Opens the folder browser of a DIR parameter and writes the folder chosen.
-  void StartParamDir(const std::string& href, const std::string& value, const TRect& rect);
+  /// Opens the folder browser of DIR parameter a, starting at value, and writes the folder chosen.
+  void StartParamDir(const TParamAddress& a, const std::string& value, const TRect& rect);
+  /// The item of the current or last edit (kParamItemGone once deleted): a
+  /// host whose items move keeps it pointing at its item.
+  TParamItem& EditedItem() { return m_item; }
+  /// The item the edit's writes and events go to: the edited one while it
+  /// exists (none once deleted), else the host's current one.
+  TParamItem Target();
 
   /// The edit box of EDIT parameters.
   TPopupEdit* Edit() const { return m_edit; }
@@ -180,12 +183,29 @@ class TParamEditCycle {
   // decoded) and, when click, the host's click event right after it: value
   // is what an editor then opens with. False when the host was freed meanwhile.
   bool BeginEdit(const std::string& href, std::string& value, bool click, bool start = true);
+  // The click event; value is what the cycle commits. False when the host was freed meanwhile.
+  bool Click(const std::string& href, std::string& value);
   // A stored value as an editor shows it: the empty-parameter text as empty, entities decoded.
   std::string Decoded(std::string value);
   TPoint ScreenPoint(int x, int y);
-  // The host's placement of cls's editor from the standard one (client
-  // coordinates): the top-left in screen coordinates and the width.
+  // Where cls's editor opens from the standard placement (widget coordinates):
+  // the top-left in screen coordinates and the width.
   std::pair<TPoint, int> Placed(const std::string& cls, const TRect& rect, TPoint at, int width, int minWidth);
+  // Moves the standard placement over the parameter where the host's rules say so.
+  void Place(const std::string& cls, const TRect& rect, TPoint& at, int& width, int minWidth);
+  // The edited item's markup and href's value in it; false when there is none.
+  bool Markup(std::string& markup);
+  bool RawValue(const std::string& href, std::string& value);
+  // href's value in item, as stored or decoded.
+  std::string ValueOf(TParamItem item, const std::string& href, bool stored);
+  // Writes value (entity-encoded when encode) into href of item.
+  void Write(TParamItem item, const std::string& href, const std::string& value, bool encode);
+  // An event of kind about href with value, for the edited item.
+  TParamEvent Event(TParamEventKind kind, const std::string& href, const std::string& value);
+  // Raises e; false when the host was freed meanwhile.
+  bool Raise(TParamEvent& e);
+  // Whether the host has a handler for events of kind.
+  bool Has(TParamEventKind kind);
 
   TParamCycleHost* m_host;
   TPopupEdit* m_edit;
@@ -194,6 +214,7 @@ class TParamEditCycle {
   TPopupListBox* m_list;
   TPopupDatePicker* m_date;
   TPopupMenu* m_menu;
+  TParamItem m_item = kNoParamItem;
   std::string m_menuParam;
   std::string m_dirInitial;
   TPoint m_dirAnchor;
