@@ -11,50 +11,51 @@
 
 namespace {
 
-// How the controls differ, one row per difference: label, list box, check list, tree view.
+// How the controls differ, one row per difference: label, list box, check list, tree view, item delegate.
 struct PolicyRow {
   bool TParamPolicy::*field;
-  std::array<bool, 4> of;
+  std::array<bool, 5> of;
 };
 
 constexpr PolicyRow kPolicyRows[] = {
-    //                                              label  list   check  tree
-    {&TParamPolicy::clickEveryClass,             {false, true,  false, true}},
-    {&TParamPolicy::clickFollowsToggle,          {false, true,  true,  true}},
-    {&TParamPolicy::clickWritesItself,           {false, true,  false, false}},
-    {&TParamPolicy::changedTakesNewValue,        {false, true,  false, false}},
-    {&TParamPolicy::storedValues,                {false, false, false, true}},
-    {&TParamPolicy::changedBeforeWrite,          {false, true,  false, false}},
-    {&TParamPolicy::folderCommits,               {false, false, false, true}},
-    {&TParamPolicy::editorsOverParam,            {false, false, false, true}},
-    {&TParamPolicy::editorsFollowLineSpacing,    {true,  true,  false, false}},
-    {&TParamPolicy::ownPressOnParam,             {true,  false, false, true}},
-    {&TParamPolicy::focusOnParamPress,           {false, true,  true,  false}},
-    {&TParamPolicy::editOnAnyButton,             {true,  false, true,  false}},
-    {&TParamPolicy::selectOnParamPress,          {false, true,  true,  false}},
-    {&TParamPolicy::handOnlyOverDefault,         {true,  false, false, false}},
-    {&TParamPolicy::enterOncePerItem,            {false, false, false, true}},
-    {&TParamPolicy::enterValueStored,            {false, false, false, true}},
-    {&TParamPolicy::exitValueStored,             {false, false, true,  false}},
-    {&TParamPolicy::exitItemUnderMouse,          {false, true,  true,  false}},
-    {&TParamPolicy::controlHints,                {false, true,  false, false}},
-    {&TParamPolicy::arrowsUpDown,                {true,  false, false, false}},
-    {&TParamPolicy::arrowsWrap,                  {true,  true,  true,  false}},
-    {&TParamPolicy::arrowsNeedTabStop,           {true,  false, false, false}},
-    {&TParamPolicy::spaceEdits,                  {true,  false, false, false}},
-    {&TParamPolicy::f2Edits,                     {true,  true,  true,  false}},
+    //                                         label  list   check  tree   cell
+    {&TParamPolicy::clickEveryClass,           {false, true,  false, true,  true}},
+    {&TParamPolicy::clickFollowsToggle,        {false, true,  true,  true,  true}},
+    {&TParamPolicy::clickWritesItself,         {false, true,  false, false, false}},
+    {&TParamPolicy::changedTakesNewValue,      {false, true,  false, false, false}},
+    {&TParamPolicy::storedValues,              {false, false, false, true,  false}},
+    {&TParamPolicy::changedBeforeWrite,        {false, true,  false, false, false}},
+    {&TParamPolicy::folderCommits,             {false, false, false, true,  true}},
+    {&TParamPolicy::editorsOverParam,          {false, false, false, true,  true}},
+    {&TParamPolicy::editorsFollowLineSpacing,  {true,  true,  false, false, false}},
+    {&TParamPolicy::ownPressOnParam,           {true,  false, false, true,  false}},
+    {&TParamPolicy::focusOnParamPress,         {false, true,  true,  false, true}},
+    {&TParamPolicy::editOnAnyButton,           {true,  false, true,  false, false}},
+    {&TParamPolicy::selectOnParamPress,        {false, true,  true,  false, true}},
+    {&TParamPolicy::handOnlyOverDefault,       {true,  false, false, false, false}},
+    {&TParamPolicy::enterOncePerItem,          {false, false, false, true,  false}},
+    {&TParamPolicy::enterValueStored,          {false, false, false, true,  false}},
+    {&TParamPolicy::exitValueStored,           {false, false, true,  false, false}},
+    {&TParamPolicy::exitItemUnderMouse,        {false, true,  true,  false, false}},
+    {&TParamPolicy::controlHints,              {false, true,  false, false, false}},
+    {&TParamPolicy::arrowsUpDown,              {true,  false, false, false, false}},
+    {&TParamPolicy::arrowsWrap,                {true,  true,  true,  false, false}},
+    {&TParamPolicy::arrowsNeedTabStop,         {true,  false, false, false, false}},
+    {&TParamPolicy::spaceEdits,                {true,  false, false, false, true}},
+    {&TParamPolicy::f2Edits,                   {true,  true,  true,  false, true}},
 };
 
 // What an editor's commit raises around its write.
-constexpr std::array<TParamCycleRules::Commit, 4> kCommits{
+constexpr std::array<TParamCycleRules::Commit, 5> kCommits{
     TParamCycleRules::Write,                // label: the write alone
     TParamCycleRules::SelectChangedWrite,   // list box: select, changed (may change the value), the write
     TParamCycleRules::SelectWriteChanged,   // check list: select, the write, changed
-    TParamCycleRules::SelectWriteChanged};  // tree view: select, the write, changed (values as stored)
+    TParamCycleRules::SelectWriteChanged,   // tree view: select, the write, changed (values as stored)
+    TParamCycleRules::SelectWriteChanged};  // item delegate: select, the write (the model may refuse it), changed
 
-std::array<TParamPolicy, 4> MakePolicies() {
-  std::array<TParamPolicy, 4> p{};
-  constexpr const char* names[] = {"label", "list box", "check list", "tree view"};
+std::array<TParamPolicy, 5> MakePolicies() {
+  std::array<TParamPolicy, 5> p{};
+  constexpr const char* names[] = {"label", "list box", "check list", "tree view", "item delegate"};
   for (size_t i = 0; i < p.size(); ++i) {
     p[i].name = names[i];
     p[i].commit = kCommits[i];
@@ -98,7 +99,7 @@ TParamRefs ParamRefsOf(const std::string& markup) {
 int TParamRefs::IndexOf(const std::string& href) const { return PositionOf(names, href); }
 
 const TParamPolicy& ParamPolicyOf(TParamControlKind kind) {
-  static const std::array<TParamPolicy, 4> policies = MakePolicies();
+  static const std::array<TParamPolicy, 5> policies = MakePolicies();
   return policies[static_cast<size_t>(kind)];
 }
 
@@ -119,8 +120,8 @@ class TParamInteraction::CycleHost : public TParamCycleHost {
     markup = m_host->ItemMarkup(item);
     return true;
   }
-  void HostWriteMarkup(TParamItem item, const std::string& markup, const std::string& href) override {
-    m_core->WriteMarkup(item, markup, href);
+  bool HostWriteMarkup(TParamItem item, const std::string& markup, const std::string& href) override {
+    return m_core->WriteMarkup(item, markup, href);
   }
   TRect HostParamRect(const TParamAddress& a) override {
     return m_host->ToWidget(m_core->ParamRect(a.item, m_core->PositionIn(a.item, a.href)));
@@ -207,12 +208,13 @@ void TParamInteraction::WriteParam(TParamItem item, const std::string& href, con
   if (SetHREFValue(markup, href, encode ? HTMLPrep(value) : value)) WriteMarkup(item, markup, href);
 }
 
-void TParamInteraction::WriteMarkup(TParamItem item, const std::string& markup, const std::string& href) {
+bool TParamInteraction::WriteMarkup(TParamItem item, const std::string& markup, const std::string& href) {
   const auto alive = m_life.Watch();
   const int access = m_host->AccessIndex(item);
   QWidget* widget = m_host->Widget();
-  m_host->WriteItemMarkup(item, markup);
+  if (!m_host->WriteItemMarkup(item, markup)) return false;
   if (!alive.expired()) ParamAccessibleValueChanged(widget, access, href);
+  return true;
 }
 
 void TParamInteraction::ItemGone(TParamItem item) {
@@ -397,8 +399,9 @@ bool TParamInteraction::MouseUp(TMouseButton, const TPoint& p) {
     std::string markup = m_host->ItemMarkup(hit.item);
     if (SetControlValue(markup, hit.controlId, UpperCase(hit.controlValue) == "TRUE" ? "FALSE" : "TRUE")) {
       const auto alive = m_life.Watch();
-      m_host->WriteItemMarkup(hit.item, markup);
+      const bool written = m_host->WriteItemMarkup(hit.item, markup);
       if (alive.expired()) return false;
+      if (!written) return true;  // refused: the widget keeps its value and was not clicked
     }
   }
   TParamEvent e{TParamEventKind::ControlClick};

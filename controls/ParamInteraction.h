@@ -74,7 +74,7 @@ struct TParamPolicy : TParamCycleRules {
 };
 
 /// Which control a policy is for.
-enum class TParamControlKind { Label, ListBox, CheckList, TreeView };
+enum class TParamControlKind { Label, ListBox, CheckList, TreeView, ItemDelegate };
 /// The policy of a kind of control.
 const TParamPolicy& ParamPolicyOf(TParamControlKind kind);
 
@@ -89,8 +89,8 @@ class TParamItemHost {
   virtual bool ItemExists(TParamItem item) = 0;
   /// The item's markup.
   virtual std::string ItemMarkup(TParamItem item) = 0;
-  /// Writes the item's markup back.
-  virtual void WriteItemMarkup(TParamItem item, const std::string& markup) = 0;
+  /// Writes the item's markup back; false when the item's owner refused it (nothing changed).
+  virtual bool WriteItemMarkup(TParamItem item, const std::string& markup) = 0;
   /// Lays the item's markup out where it is drawn and hit-tests p; rectAnchor
   /// (1-based, 0: none) asks for that anchor's rectangle.
   virtual THTMLLayoutResult LayoutItem(TParamItem item, const TPoint& p, int rectAnchor) = 0;
@@ -180,7 +180,7 @@ class TParamInteraction {
   /// Edits href of the current item over its rectangle, as a click would.
   void EditParam(TParamItem item, const std::string& href);
   /// Writes item's markup, in which href's value changed, back (no event but assistive technology's).
-  void WriteMarkup(TParamItem item, const std::string& markup, const std::string& href);
+  bool WriteMarkup(TParamItem item, const std::string& markup, const std::string& href);
   /// Writes value, entity-encoded, into href of item (no event).
   void WriteParam(TParamItem item, const std::string& href, const std::string& value, bool encode = true);
   /// Opens the folder browser of DIR parameter href of item, starting at value, below rect.

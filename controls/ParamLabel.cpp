@@ -63,7 +63,10 @@ class TParamLabel::Host : public TParamItemHost {
   TParamItem ItemAt(const TPoint&) override { return 0; }
   bool ItemExists(TParamItem item) override { return item == 0; }
   std::string ItemMarkup(TParamItem) override { return m_label->Markup(); }
-  void WriteItemMarkup(TParamItem, const std::string& markup) override { m_label->m_html.SetText(markup); }
+  bool WriteItemMarkup(TParamItem, const std::string& markup) override {
+    m_label->m_html.SetText(markup);
+    return true;
+  }
   THTMLLayoutResult LayoutItem(TParamItem, const TPoint& p, int rectAnchor) override {
     TParamLabel* l = m_label;
     if (l->m_measure.Canvas()->PixelsPerInchX() != l->logicalDpiX()) l->m_measure.SetPixelsPerInch(l->logicalDpiX());

@@ -59,7 +59,10 @@ class TParamListBase::Host : public TParamItemHost {
   TParamItem ItemAt(const TPoint& p) override { return m_list->ItemAtPos(p, true); }
   bool ItemExists(TParamItem item) override { return item >= 0 && item < m_list->Count(); }
   std::string ItemMarkup(TParamItem item) override { return m_list->Items()->Strings(Index(item)); }
-  void WriteItemMarkup(TParamItem item, const std::string& markup) override { m_list->WriteItem(Index(item), markup); }
+  bool WriteItemMarkup(TParamItem item, const std::string& markup) override {
+    m_list->WriteItem(Index(item), markup);
+    return true;
+  }
   THTMLLayoutResult LayoutItem(TParamItem item, const TPoint& p, int rectAnchor) override {
     const int i = Index(item);
     return m_list->RunEngine(i, m_list->TextRect(i, m_list->ItemRect(i)), Pass::HitTest, p.X, p.Y,

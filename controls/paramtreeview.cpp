@@ -114,7 +114,10 @@ class TParamTreeview::Host : public TParamItemHost {
   // The core forgets a node as it is deleted (Delete), so every node it holds exists.
   bool ItemExists(TParamItem item) override { return Node(item) != nullptr; }
   std::string ItemMarkup(TParamItem item) override { return Node(item)->Text(); }
-  void WriteItemMarkup(TParamItem item, const std::string& markup) override { Node(item)->SetText(markup); }
+  bool WriteItemMarkup(TParamItem item, const std::string& markup) override {
+    Node(item)->SetText(markup);
+    return true;
+  }
   THTMLLayoutResult LayoutItem(TParamItem item, const TPoint& p, int rectAnchor) override {
     TTreeNode* node = Node(item);
     const TRect R = m_tree->CentredTextRect(node, m_tree->TextRight(), 0, 0, Call::Measure);

@@ -47,10 +47,10 @@ std::string TParamEditCycle::ValueOf(TParamItem item, const std::string& href, b
   return stored ? value : InvHTMLPrep(value);
 }
 
-void TParamEditCycle::Write(TParamItem item, const std::string& href, const std::string& value, bool encode) {
+bool TParamEditCycle::Write(TParamItem item, const std::string& href, const std::string& value, bool encode) {
   std::string markup;
-  if (item == kNoParamItem || !m_host->HostMarkup(item, markup)) return;
-  if (SetHREFValue(markup, href, encode ? HTMLPrep(value) : value)) m_host->HostWriteMarkup(item, markup, href);
+  if (item == kNoParamItem || !m_host->HostMarkup(item, markup)) return false;
+  return SetHREFValue(markup, href, encode ? HTMLPrep(value) : value) && m_host->HostWriteMarkup(item, markup, href);
 }
 
 TParamEvent TParamEditCycle::Event(TParamEventKind kind, const std::string& href, const std::string& value) {
@@ -242,8 +242,9 @@ bool TParamEditCycle::CommitParam(const std::string& href, const std::string& va
       TParamEvent select = Event(TParamEventKind::Select, href, encoded);
       if (!Raise(select) || (item = Target()) == kNoParamItem) return !m_life.Watch().expired();
       const auto alive = m_life.Watch();
-      Write(item, href, value, true);
+      const bool written = Write(item, href, value, true);
       if (alive.expired()) return false;
+      if (!written) return true;  // refused: nothing changed
       const std::string now = rules.storedValues ? encoded : value;
       if (old == now) return true;
       TParamEvent changed = Event(TParamEventKind::Changed, href, now);
@@ -287,8 +288,8 @@ void TParamEditCycle::HandlePopup(TObject* Sender) {
     return;
   }
   const auto alive = m_life.Watch();
-  Write(Target(), param, chosen, !rules.storedValues);
-  if (!alive.expired() && old != chosen) Raise(changed);
+  const bool written = Write(Target(), param, chosen, !rules.storedValues);
+  if (!alive.expired() && written && old != chosen) Raise(changed);
 }
 
 void TParamEditCycle::StartParamDir(const TParamAddress& a, const std::string& value, const TRect& rect) {

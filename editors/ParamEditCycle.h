@@ -99,8 +99,8 @@ class TParamCycleHost {
   virtual TParamItem HostCurrentItem() = 0;
   /// The markup of item; false when the item no longer exists.
   virtual bool HostMarkup(TParamItem item, std::string& markup) = 0;
-  /// Writes the markup of item back: the value of href changed.
-  virtual void HostWriteMarkup(TParamItem item, const std::string& markup, const std::string& href) = 0;
+  /// Writes the markup of item back: the value of href changed. False when the item's owner refused the write.
+  virtual bool HostWriteMarkup(TParamItem item, const std::string& markup, const std::string& href) = 0;
   /// The rectangle of a parameter, in widget coordinates.
   virtual TRect HostParamRect(const TParamAddress& a) = 0;
   /// The parameter after a, over every item, wrapping round; the control moves its selection
@@ -199,7 +199,8 @@ class TParamEditCycle {
   // href's value in item, as stored or decoded.
   std::string ValueOf(TParamItem item, const std::string& href, bool stored);
   // Writes value (entity-encoded when encode) into href of item.
-  void Write(TParamItem item, const std::string& href, const std::string& value, bool encode);
+  // False when nothing was written.
+  bool Write(TParamItem item, const std::string& href, const std::string& value, bool encode);
   // An event of kind about href with value, for the edited item.
   TParamEvent Event(TParamEventKind kind, const std::string& href, const std::string& value);
   // Raises e; false when the host was freed meanwhile.

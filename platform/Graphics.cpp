@@ -104,6 +104,18 @@ QFont TFont::ToQFont() const {
   return f;
 }
 
+void TFont::AssignQFont(const QFont& f) {
+  m_name = f.family().toStdString();
+  m_size = f.pointSize() > 0 ? f.pointSize() : std::max(1, f.pixelSize() * 72 / 96);
+  TFontStyles style;
+  if (f.bold()) style.Include(fsBold);
+  if (f.italic()) style.Include(fsItalic);
+  if (f.underline()) style.Include(fsUnderline);
+  if (f.strikeOut()) style.Include(fsStrikeOut);
+  m_style = style;
+  Changed();
+}
+
 // --------------------------------------------------------------- TBrush, TPen
 
 void TBrush::SetColor(TColor color) {

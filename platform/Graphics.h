@@ -101,6 +101,8 @@ class TFont : public TGraphicsObject {
 
   /// The Qt font this describes (size in points).
   QFont ToQFont() const;
+  /// Takes family, size (in points; a pixel size counts at 96 pixels per inch) and style from a Qt font.
+  void AssignQFont(const QFont& f);
 
  private:
   std::string m_name;

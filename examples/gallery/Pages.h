@@ -12,3 +12,4 @@ using GalleryLog = std::function<void(const std::string& line)>;
 QWidget* MakeListBoxPage(TImageList* images, const GalleryLog& log);
 QWidget* MakeCheckListPage(TImageList* images, const GalleryLog& log);
 QWidget* MakeTreePage(TImageList* images, const GalleryLog& log);
+QWidget* MakeTablePage(const GalleryLog& log);

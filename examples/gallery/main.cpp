@@ -100,6 +100,7 @@ class Gallery : public QMainWindow {
     pages->addTab(MakeListBoxPage(&images_, [this](const std::string& line) { Log(line); }), "List box");
     pages->addTab(MakeCheckListPage(&images_, [this](const std::string& line) { Log(line); }), "Check list");
     pages->addTab(MakeTreePage(&images_, [this](const std::string& line) { Log(line); }), "Tree");
+    pages->addTab(MakeTablePage([this](const std::string& line) { Log(line); }), "Table");
     auto* pageColumn = new QVBoxLayout();
     auto* dark = new QCheckBox("Dark palette");
     QObject::connect(dark, &QCheckBox::toggled, this, [this](bool on) { SetDark(on); });
