@@ -4,8 +4,16 @@
 // guessed), and its handlers set to one recorder.
 #pragma once
 
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
+#include <QTest>
+#include <QTimer>
 #include <QWidget>
+#include <gtest/gtest.h>
 #include <functional>
 #include <optional>
 #include <string>
@@ -150,17 +158,16 @@ inline const std::vector<Host>& Hosts() {
        },
        [](QWidget* c) { return Tree(c)->viewport(); },
        [](QWidget* c, const std::string& href) {
-         // The tree tells the rectangle of the selected node's focused parameter.
+         // The tree's hit test tells the rectangle of a node's focused parameter.
          TParamTreeview* tree = Tree(c);
          TTreeNode* node = tree->Items()->Item(1);
-         TTreeNode* selected = tree->Selected();
          const int focus = tree->FocusIndex();
-         node->SetSelected(true);
          tree->SetFocusIndex(tree->GetParamNodeIndex(node, href));
-         const TRect r = tree->GetParamRect(href);
+         TRect anchor, rect;
+         std::string id, type, value;
+         tree->IsParam(0, 0, true, node, anchor, rect, id, type, value);
          tree->SetFocusIndex(focus);
-         tree->SetSelected(selected);
-         return r;
+         return anchor;
        },
        [](QWidget* c, const std::string& id) {
          TParamTreeview* tree = Tree(c);
@@ -189,6 +196,92 @@ inline const std::vector<Host>& Hosts() {
        1},
   };
   return hosts;
+}
+
+// ------------------------------------------------------------ the classes
+
+// Typing and keys go to the widget with the focus, as a person's do.
+inline void TypeKeys(const char* text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+inline void PressKey(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
+
+// One class of parameter as a person edits it: its markup (parameter p, or
+// widget c), the editor its click opens (none for a menu, a dialog or a class
+// without editor), what is set up before the click (a menu or dialog answered
+// from within its own loop) and what is typed into the editor after it.
+struct ParamClassCase {
+  std::string name;
+  std::string markup;
+  std::function<QWidget*(TParamEditCycle*)> editor;
+  std::function<void(TParamEditCycle*)> arm, answer;
+};
+
+// Every class: a plain link, EDIT, SPIN, MASK, DATE, TIME, LIST, MENU (its
+// third entry chosen; where it showed goes to menuShown), DIR (the subfolder
+// "chosen" of folder tmp), TOGGLE, a CHECK widget, QUERY and CUSTOM (their
+// answers are the application's handlers').
+inline std::vector<ParamClassCase> ParamClassCases(const std::string& tmp, QRect* menuShown = nullptr) {
+  const auto typed = [](const char* text) {
+    return [text](TParamEditCycle*) {
+      TypeKeys(text);
+      PressKey(Qt::Key_Return);
+    };
+  };
+  const auto keys = [](std::vector<Qt::Key> ks) {
+    return [ks](TParamEditCycle*) {
+      for (const Qt::Key k : ks) PressKey(k);
+    };
+  };
+  return {
+      {"Link", "<a href=\"p\">v</a>", nullptr, nullptr, nullptr},
+      {"EDIT", "<a href=\"p\" class=\"EDIT\">a &amp; b</a>", [](TParamEditCycle* c) { return c->Edit(); }, nullptr,
+       typed("x < y")},
+      {"SPIN", "<a href=\"p\" class=\"SPIN\">30</a>", [](TParamEditCycle* c) { return c->SpinEdit(); }, nullptr,
+       keys({Qt::Key_Up, Qt::Key_Return})},
+      {"MASK", "<a href=\"p\" class=\"MASK\" props=\"000-000;1;_\">123-456</a>",
+       [](TParamEditCycle* c) { return c->MaskEdit(); }, nullptr,
+       [](TParamEditCycle* c) {
+         c->MaskEdit()->setCursorPosition(0);
+         TypeKeys("999");
+         PressKey(Qt::Key_Return);
+       }},
+      {"DATE", "<a href=\"p\" class=\"DATE\">5/20/2026</a>", [](TParamEditCycle* c) { return c->DatePicker(); },
+       nullptr, keys({Qt::Key_Up, Qt::Key_Return})},
+      {"TIME", "<a href=\"p\" class=\"TIME\">10:30:00</a>", [](TParamEditCycle* c) { return c->DatePicker(); },
+       nullptr, keys({Qt::Key_Up, Qt::Key_Return})},
+      {"LIST", "<a href=\"p\" class=\"LIST\" props=\"red|green|blue\">red</a>",
+       [](TParamEditCycle* c) { return c->ListBox(); }, nullptr, keys({Qt::Key_Down, Qt::Key_Return})},
+      {"MENU", "<a href=\"p\" class=\"MENU\" props=\"b|a|c&amp;d\">b</a>", nullptr,
+       [menuShown](TParamEditCycle* c) {
+         QTimer::singleShot(0, [c, menuShown] {
+           QMenu* menu = c->Menu()->Shown();
+           ASSERT_NE(menu, nullptr);
+           if (menuShown) *menuShown = menu->geometry();
+           for (int i = 0; i < 3; ++i) QTest::keyClick(menu, Qt::Key_Down);
+           QTest::keyClick(menu, Qt::Key_Return);
+         });
+       },
+       nullptr},
+      // The folder browser: a subfolder typed into its name box.
+      {"DIR", "<a href=\"p\" class=\"DIR\">" + tmp + "</a>", nullptr,
+       [tmp](TParamEditCycle*) {
+         QTimer::singleShot(0, [tmp] {
+           auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+           ASSERT_NE(dialog, nullptr);
+           auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+           ASSERT_NE(name, nullptr);
+           // It shows the start folder selected in its parent: go into it and name a subfolder.
+           dialog->setDirectory(QString::fromStdString(tmp));
+           name->selectAll();
+           QTest::keyClicks(name, "chosen");
+           static_cast<QDialog*>(dialog)->accept();
+         });
+       },
+       nullptr},
+      {"TOGGLE", "<a href=\"p\" class=\"TOGGLE\" props=\"on|off\">on</a>", nullptr, nullptr, nullptr},
+      {"CHECK", "<CONTROL TYPE=\"CHECK\" ID=\"c\" VALUE=\"TRUE\">", nullptr, nullptr, nullptr},
+      {"QUERY", "<a href=\"p\" class=\"QUERY\">q</a>", nullptr, nullptr, nullptr},
+      {"CUSTOM", "<a href=\"p\" class=\"CUSTOM\">blue</a>", nullptr, nullptr, nullptr},
+  };
 }
 
 // ------------------------------------------------------------------ events
