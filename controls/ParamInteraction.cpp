@@ -34,7 +34,7 @@ constexpr PolicyRow kPolicyRows[] = {
     {&TParamPolicy::selectOnParamPress,          {false, true,  true,  false}},
     {&TParamPolicy::handOnlyOverDefault,         {true,  false, false, false}},
     {&TParamPolicy::enterOncePerItem,            {false, false, false, true}},
-    {&TParamPolicy::enterValueStored,            {false, false, false, true}},
+    {&TParamPolicy::enterValueStored,            {false, false, true,  true}},
     {&TParamPolicy::exitValueStored,             {false, false, true,  false}},
     {&TParamPolicy::exitItemUnderMouse,          {false, true,  true,  false}},
     {&TParamPolicy::controlHints,                {false, true,  false, false}},
