@@ -129,6 +129,8 @@ class ConformanceBase : public ::testing::Test {
     else if (freeOn == e) delete control.data();
   }
 
+  // A point of the window beside the control.
+  QPoint Away() const { return QPoint(window.width() - 4, window.height() - 4); }
   QPoint Param(const std::string& href) { return Middle(host->paramRect(control, href)); }
   QPoint Widget(const std::string& id) { return Middle(host->widgetRect(control, id)); }
   void ParamHintOn() {
@@ -362,17 +364,17 @@ TEST_P(FreedByItsHandler, NothingOfItIsTouchedAfterwards) {
     if (target)
       QTest::mouseRelease(target, Qt::LeftButton, {}, p);
     else
-      QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(515, 190));
+      QTest::mouseRelease(&window, Qt::LeftButton, {}, Away());
   };
 
-  QTest::mouseMove(&window, QPoint(515, 190));  // away first: the next move is one
+  QTest::mouseMove(&window, Away());  // away first: the next move is one
   switch (c.event) {
     case Event::Enter:
       QTest::mouseMove(target, at);
       break;
     case Event::Exit:
       QTest::mouseMove(target, at);
-      if (target) QTest::mouseMove(target, QPoint(at.x(), 140));
+      if (target) QTest::mouseMove(target, QPoint(at.x(), target->height() - 4));  // below the text
       break;
     case Event::Hint:
       // Qt asks for the tool tip once the mouse has rested on the parameter.
@@ -448,12 +450,12 @@ TEST_P(Hover, EnterAndExitInOrder) {
   const QPoint onP = Middle(p), onQ = Param("q");
   // Left of p, on the item's text "Go".
   const QPoint off(p.Left - 6, onP.y());
-  QTest::mouseMove(&window, QPoint(515, 190));
+  QTest::mouseMove(&window, Away());
   for (const QPoint& at : {onP, onQ, off, onP}) {
     QTest::mouseMove(target, at);
     Settle();
   }
-  QTest::mouseMove(&window, QPoint(515, 190));
+  QTest::mouseMove(&window, Away());
   Settle();
   EXPECT_EQ(events, kHoverRows[static_cast<size_t>(h)]);
 }
@@ -472,7 +474,7 @@ TEST_P(DeclinedHint, AskedOncePerHover) {
   const QPoint at = Param("p");
   for (int hover = 1; hover <= 2; ++hover) {
     SCOPED_TRACE(hover);
-    QTest::mouseMove(&window, QPoint(515, 190));
+    QTest::mouseMove(&window, Away());
     QTest::qWait(50);
     QTest::mouseMove(target, at);
     // Rest there until Qt has asked (after its tool-tip delay), and a while longer.
