@@ -34,7 +34,7 @@ constexpr PolicyRow kPolicyRows[] = {
     {&TParamPolicy::selectOnParamPress,        {false, true,  true,  false, true}},
     {&TParamPolicy::handOnlyOverDefault,       {true,  false, false, false, false}},
     {&TParamPolicy::enterOncePerItem,          {false, false, false, true,  false}},
-    {&TParamPolicy::enterValueStored,          {false, false, false, true,  false}},
+    {&TParamPolicy::enterValueStored,          {false, false, true,  true,  false}},
     {&TParamPolicy::exitValueStored,           {false, false, true,  false, false}},
     {&TParamPolicy::exitItemUnderMouse,        {false, true,  true,  false, false}},
     {&TParamPolicy::controlHints,              {false, true,  false, false, false}},

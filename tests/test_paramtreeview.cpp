@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <qpa/qplatformbackingstore.h>
 
+#include "ParamHosts.h"
 #include "controls/ParamLabel.h"
 #include "controls/paramtreeview.h"
 #include "platform/Forms.h"
@@ -691,13 +692,13 @@ TEST_F(ParamTree, EveryClassEditedEndToEnd) {
       QTest::keyClick(line, Qt::Key_Return);
     });
   };
+  // What the tree stores and reports for each class as a person edits it
+  // (ParamClassCases), with the tree's own handlers for QUERY and CUSTOM.
   struct Row {
     const char* name;
-    std::string markup;    // parameter p, or widget c
     std::string stored;    // p's (or c's) value in the markup afterwards
     std::string oldValue;  // as the changed event reports it
-    std::function<QWidget*()> editor;
-    std::function<void()> arm, answer;
+    std::function<void()> arm = nullptr, check = nullptr;
     int changes = 1;
   };
   tree->OnControlClick = [this](TObject*, int, int, TTreeNode* n, const std::string& id, const std::string& type,
@@ -705,55 +706,20 @@ TEST_F(ParamTree, EveryClassEditedEndToEnd) {
     events.push_back("control " + std::to_string(n->AbsoluteIndex()) + " " + id + " " + type + " " + v);
   };
   TParamEditCycle* cycle = tree->EditCycle();
+  const std::vector<param_hosts::ParamClassCase> cases = param_hosts::ParamClassCases(tmp, &placed);
   const Row rows[] = {
-      {"EDIT", "<a href=\"p\" class=\"EDIT\">a &amp; b</a>", "x &lt; y", "a &amp; b", [&] { return cycle->Edit(); },
-       nullptr, [] { Type("x < y"); Key(Qt::Key_Return); }},
-      {"SPIN", "<a href=\"p\" class=\"SPIN\">30</a>", "31", "30", [&] { return cycle->SpinEdit(); }, nullptr,
-       [] { Key(Qt::Key_Up); Key(Qt::Key_Return); }},
-      {"MASK", "<a href=\"p\" class=\"MASK\" props=\"000-000;1;_\">123-456</a>", "999-456", "123-456",
-       [&] { return cycle->MaskEdit(); }, nullptr,
-       [&] {
-         cycle->MaskEdit()->setCursorPosition(0);
-         Type("999");
-         Key(Qt::Key_Return);
-       }},
-      {"DATE", "<a href=\"p\" class=\"DATE\">5/20/2026</a>", "6/20/2026", "5/20/2026",
-       [&] { return cycle->DatePicker(); }, nullptr, [] { Key(Qt::Key_Up); Key(Qt::Key_Return); }},
-      {"TIME", "<a href=\"p\" class=\"TIME\">10:30:00</a>", "11:30:00", "10:30:00",
-       [&] { return cycle->DatePicker(); }, nullptr, [] { Key(Qt::Key_Up); Key(Qt::Key_Return); }},
-      {"LIST", "<a href=\"p\" class=\"LIST\" props=\"red|green|blue\">red</a>", "green", "red",
-       [&] { return cycle->ListBox(); }, nullptr, [] { Key(Qt::Key_Down); Key(Qt::Key_Return); }},
-      {"MENU", "<a href=\"p\" class=\"MENU\" props=\"b|a|c&amp;d\">b</a>", "c&d", "b", nullptr,
-       [&] {
-         QTimer::singleShot(0, [&] {
-           QMenu* menu = cycle->Menu()->Shown();
-           ASSERT_NE(menu, nullptr);
-           placed = menu->geometry();
-           for (int i = 0; i < 3; ++i) QTest::keyClick(menu, Qt::Key_Down);
-           QTest::keyClick(menu, Qt::Key_Return);
-         });
-       },
-       [&] { expectOver(placed.topLeft()); }},
-      // The folder browser: a subfolder typed into its name box.
-      {"DIR", "<a href=\"p\" class=\"DIR\">" + tmp + "</a>", chosen, tmp, nullptr,
-       [&] {
-         QTimer::singleShot(0, [&] {
-           auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-           ASSERT_NE(dialog, nullptr);
-           auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-           ASSERT_NE(name, nullptr);
-           // It shows the start folder selected in its parent: go into it and name a subfolder.
-           dialog->setDirectory(QString::fromStdString(tmp));
-           name->selectAll();
-           QTest::keyClicks(name, "chosen");
-           static_cast<QDialog*>(dialog)->accept();
-         });
-       },
-       nullptr, 2},
-      {"TOGGLE", "<a href=\"p\" class=\"TOGGLE\" props=\"on|off\">on</a>", "off", "on", nullptr, nullptr, nullptr},
-      {"CHECK", "<CONTROL TYPE=\"CHECK\" ID=\"c\" VALUE=\"TRUE\">", "FALSE", "", nullptr, nullptr, nullptr},
+      {"EDIT", "x &lt; y", "a &amp; b"},
+      {"SPIN", "31", "30"},
+      {"MASK", "999-456", "123-456"},
+      {"DATE", "6/20/2026", "5/20/2026"},
+      {"TIME", "11:30:00", "10:30:00"},
+      {"LIST", "green", "red"},
+      {"MENU", "c&d", "b", nullptr, [&] { expectOver(placed.topLeft()); }},
+      {"DIR", chosen, tmp, nullptr, nullptr, 2},
+      {"TOGGLE", "off", "on"},
+      {"CHECK", "FALSE", ""},
       // The application asks in a dialog of its own.
-      {"QUERY", "<a href=\"p\" class=\"QUERY\">q</a>", "answer", "q", nullptr,
+      {"QUERY", "answer", "q",
        [&] {
          tree->OnParamQuery = [](TObject* sender, TTreeNode*, const std::string&, std::string& v) {
            bool ok = false;
@@ -766,7 +732,7 @@ TEST_F(ParamTree, EveryClassEditedEndToEnd) {
        },
        nullptr},
       // The application's own editor over the parameter; it commits through the tree.
-      {"CUSTOM", "<a href=\"p\" class=\"CUSTOM\">blue</a>", "red", "blue", nullptr,
+      {"CUSTOM", "red", "blue",
        [&] {
          tree->OnParamCustomEdit = [&](TObject* sender, TTreeNode*, const std::string& h, const std::string& v,
                                        const std::string&, TRect r) {
@@ -786,18 +752,21 @@ TEST_F(ParamTree, EveryClassEditedEndToEnd) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     const int level = i++ % 3;
+    const auto c = std::find_if(cases.begin(), cases.end(), [&](const auto& k) { return k.name == r.name; });
+    ASSERT_NE(c, cases.end());
     tree->Items()->Clear();
     TTreeNode* node = nullptr;
     for (int l = 0; l < 3; ++l)
       node = tree->Items()->AddChild(node, "Level " + std::to_string(l) + " <a href=\"o\" class=\"EDIT\">other</a>");
     TTreeNode* edited = Node(level);
-    const std::string text = "Level " + std::to_string(level) + " " + r.markup + " end";
+    const std::string text = "Level " + std::to_string(level) + " " + c->markup + " end";
     edited->SetText(text);
     tree->FullExpand();
     QCoreApplication::processEvents();
     events.clear();
+    if (c->arm) c->arm(cycle);
     if (r.arm) r.arm();
-    const bool widget = r.markup.rfind("<CONTROL", 0) == 0;
+    const bool widget = c->markup.rfind("<CONTROL", 0) == 0;
     QPoint at;
     if (widget) {
       at = ControlCenter(edited, "c");
@@ -808,12 +777,13 @@ TEST_F(ParamTree, EveryClassEditedEndToEnd) {
     }
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
     QCoreApplication::processEvents();
-    if (r.editor) {
-      QWidget* e = r.editor();
+    if (c->editor) {
+      QWidget* e = c->editor(cycle);
       ASSERT_TRUE(e->isVisible());
       expectOver(e->geometry().topLeft());
     }
-    if (r.answer) r.answer();
+    if (c->answer) c->answer(cycle);
+    if (r.check) r.check();
     QCoreApplication::processEvents();
     EXPECT_FALSE(tree->Editing());
     std::string now;
