@@ -157,34 +157,30 @@ BidiText::BidiText(std::string_view s, bool rightToLeft) : m_index(s.size() + 1)
   }
   std::fill(m_index.begin() + static_cast<ptrdiff_t>(i), m_index.end(), static_cast<int32_t>(m_text.size()));
 
+  // Each paragraph goes to the algorithm on its own: ICU resolves brackets
+  // in a later paragraph of one call by the direction of the first.
   const uint8_t base = rightToLeft ? 1 : 0;
   const int32_t length = static_cast<int32_t>(m_text.size());
-  UErrorCode error = U_ZERO_ERROR;
-  if (length > 0) {
-    m_para = ubidi_open();
-    m_line = ubidi_open();
-    ubidi_setPara(m_para, reinterpret_cast<const UChar*>(m_text.data()), length,
-                  rightToLeft ? 1 : UBIDI_DEFAULT_LTR, nullptr, &error);
-    if (U_SUCCESS(error)) m_levels = ubidi_getLevels(m_para, &error);
-  }
-  if (!m_levels || U_FAILURE(error)) {
-    // No text, or the algorithm refused it: one paragraph of the base level.
-    m_levels = nullptr;
-    m_paragraphs.push_back(BidiParagraph{0, length, base, !rightToLeft});
-    return;
-  }
-  const int32_t count = ubidi_countParagraphs(m_para);
-  for (int32_t k = 0; k < count; ++k) {
-    int32_t start = 0, limit = 0;
-    UBiDiLevel level = base;
-    ubidi_getParagraphByIndex(m_para, k, &start, &limit, &level, &error);
-    if (U_FAILURE(error)) break;
-    BidiParagraph p{start, limit, level, level == 0};
-    if (p.end > p.start && m_text[static_cast<size_t>(p.end - 1)] == kParagraph) --p.end;
-    for (int32_t c = p.start; c < p.end && p.plain; ++c) p.plain = (m_levels[c] & 1) == 0;
+  m_levels.assign(m_text.size(), base);
+  m_para = ubidi_open();
+  m_line = ubidi_open();
+  for (int32_t start = 0; start <= length;) {
+    int32_t end = start;
+    while (end < length && m_text[static_cast<size_t>(end)] != kParagraph) ++end;
+    BidiParagraph p{start, end, base, !rightToLeft};
+    if (end > start && SetParagraph(p)) {
+      p.level = ubidi_getParaLevel(m_para);
+      UErrorCode error = U_ZERO_ERROR;
+      const UBiDiLevel* levels = ubidi_getLevels(m_para, &error);
+      if (levels && U_SUCCESS(error)) std::copy(levels, levels + (end - start), m_levels.begin() + start);
+      p.plain = p.level == 0 && std::none_of(m_levels.begin() + start, m_levels.begin() + end,
+                                             [](uint8_t level) { return level & 1; });
+    }
+    if (end < length) m_levels[static_cast<size_t>(end)] = p.level;  // its separator
     m_paragraphs.push_back(p);
+    m_current = static_cast<int32_t>(m_paragraphs.size()) - 1;
+    start = end + 1;
   }
-  if (m_paragraphs.empty()) m_paragraphs.push_back(BidiParagraph{0, length, base, !rightToLeft});
 }
 
 BidiText::~BidiText() {
@@ -192,8 +188,16 @@ BidiText::~BidiText() {
   if (m_para) ubidi_close(m_para);
 }
 
+bool BidiText::SetParagraph(const BidiParagraph& p) {
+  if (!m_para || !m_line) return false;
+  UErrorCode error = U_ZERO_ERROR;
+  ubidi_setPara(m_para, reinterpret_cast<const UChar*>(m_text.data()) + p.start, p.end - p.start,
+                p.level & 1 ? 1 : UBIDI_DEFAULT_LTR, nullptr, &error);
+  return U_SUCCESS(error);
+}
+
 uint8_t BidiText::Level(int32_t index) const {
-  if (m_levels && index >= 0 && index < static_cast<int32_t>(m_text.size())) return m_levels[index];
+  if (index >= 0 && index < static_cast<int32_t>(m_levels.size())) return m_levels[static_cast<size_t>(index)];
   return ParagraphAt(index).level;
 }
 
@@ -206,9 +210,18 @@ const BidiParagraph& BidiText::ParagraphAt(int32_t index) const {
 
 bool BidiText::LineLevels(int32_t from, int32_t to, std::vector<uint8_t>& levels) {
   levels.clear();
-  if (!m_para || from < 0 || to <= from || to > static_cast<int32_t>(m_text.size())) return false;
+  const BidiParagraph& p = ParagraphAt(from);
+  if (from < p.start || to <= from || to > p.end) return false;
+  const int32_t k = static_cast<int32_t>(&p - m_paragraphs.data());
+  if (k != m_current) {
+    if (!SetParagraph(p)) {
+      m_current = -1;
+      return false;
+    }
+    m_current = k;
+  }
   UErrorCode error = U_ZERO_ERROR;
-  ubidi_setLine(m_para, from, to, m_line, &error);
+  ubidi_setLine(m_para, from - p.start, to - p.start, m_line, &error);
   const UBiDiLevel* line = U_SUCCESS(error) ? ubidi_getLevels(m_line, &error) : nullptr;
   if (!line || U_FAILURE(error)) return false;
   levels.assign(line, line + (to - from));

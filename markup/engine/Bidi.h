@@ -59,12 +59,17 @@ class BidiText {
   static bool HasRightToLeft(std::string_view utf8);
 
  private:
+  // Gives paragraph p (its level: 0 when it takes its first strong
+  // character's direction, 1 right to left) to m_para; false when refused.
+  bool SetParagraph(const BidiParagraph& p);
+
   std::u16string m_text;
   std::vector<int32_t> m_index;  // per markup byte, and one for the end
+  std::vector<uint8_t> m_levels;  // per character of the text
   std::vector<BidiParagraph> m_paragraphs;
-  UBiDi* m_para = nullptr;
+  UBiDi* m_para = nullptr;  // the paragraph m_current
   UBiDi* m_line = nullptr;
-  const uint8_t* m_levels = nullptr;
+  int32_t m_current = -1;
 };
 
 }  // namespace markup
