@@ -321,3 +321,59 @@ TEST_F(EngineBidi, ParagraphsTakeTheirOwnDirectionAndWrapFromTheRight) {
     }
   }
 }
+
+// Markup that mixes directions with everything else the engine meets, broken
+// or not: every call gives a defined result, the same text whichever way it
+// is laid out, and a point on a visible anchor finds it.
+TEST_F(EngineBidi, MixedMarkupOfEveryKindEndsWithADefinedResult) {
+  const std::string rle = "\u202B", pdf = "\u202C", rlo = "\u202E", lri = "\u2066", pdi = "\u2069";
+  std::string deep;
+  for (int k = 0; k < 200; ++k) deep += rle + kShalom + " a ";
+  const std::string cases[] = {
+      kShalom + " <a href=\"x\">" + kOlam + " and more words that wrap over lines</a> " + kSof,
+      "<a href=\"x\">" + kShalom + "</a><a href=\"y\"></a><a href=\"z\">" + kOlam + "</a>",
+      kShalom + "\xFF\xFE broken \xD7 bytes \xE2\x80 " + kOlam + " \xF0\x9F",
+      kShalom + " &#x5D0;&#1488; &amp;&& A&B &nbsp;&lt;&gt; &#xD800; &#x110000; " + kOlam,
+      "<ul><li>" + kShalom + "<li>" + kOlam + "<ul><li>" + kSof + "</ul></ul><ind x=\"50\">" + kShalom +
+          "<ind x=\"20\">x<ind x=\"500\">" + kOlam,
+      kShalom + " <img src=\"IDX:0\"> <control type=\"check\" value=\"true\" id=\"c\"> <control type=\"edit\" "
+                "value=\"" + kOlam + "\" width=\"40\" id=\"e\"> " + kSof,
+      "<Z>" + kShalom + "</Z>hidden first <Z>" + kOlam + " <BR> still hidden</Z>" + kSof,
+      rlo + "abc " + pdf + lri + kShalom + " def" + pdi + " " + rle + "(1)" + pdf,
+      deep,
+      std::string(3000, 'x') + " " + kShalom + std::string(3000, 'y'),
+      "<P align=\"center\" indent=\"30\"><SUB>" + kShalom + "</SUB> <SUP>" + kOlam + "</SUP><R a=\"90\">" + kSof,
+      kShalom + "<",
+      kShalom + " <a href=\"x\">" + kOlam,
+      "<a href=\"x\">" + kShalom + "<BR>" + kOlam + "</a>",
+      kShalom + "<#x>" + kOlam + "\r\n\r\n" + kSof + "<HR><HR>",
+  };
+  for (const std::string& m : cases) {
+    for (const bool wrap : {true, false}) {
+      std::string plain[2];
+      for (const bool rtl : {false, true}) {
+        THTMLDrawArgs args;
+        args.RightToLeft = rtl;
+        args.WordWrap = wrap;
+        args.FocusIndex = 0;
+        args.HoverIndex = 1;
+        args.HoverColor = clYellow;
+        const THTMLLayout layout(c, m, bounds, args);
+        plain[rtl] = layout.Measure(TPoint(200, 5)).PlainText;
+        const THTMLLayoutResult drawn = layout.Draw(TPoint(200, 5));
+        for (int x = -10; x < 420; x += 37) {
+          const THTMLLayoutResult hit = layout.HitTest(TPoint(x, 5));
+          EXPECT_EQ(hit.AnchorCount, drawn.AnchorCount) << m;
+          // An anchor hit on a line where it ends (closed) is hit in one of its pieces.
+          const TRect& a = hit.AnchorRect;
+          if (hit.Hit && hit.HitAnchor != "ctrl" && hit.RectAnchorIndex >= 0 && a.Top <= 5 && 5 < a.Bottom) {
+            EXPECT_TRUE(std::any_of(hit.AnchorRects.begin(), hit.AnchorRects.end(),
+                                    [&](const TRect& piece) { return piece.Left <= x && x <= piece.Right; }))
+                << m;
+          }
+        }
+      }
+      EXPECT_EQ(plain[0], plain[1]) << "the direction changes no text: " << m;
+    }
+  }
+}
