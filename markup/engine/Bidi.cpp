@@ -36,6 +36,15 @@ bool RunsRightToLeft(UChar32 c) {
   }
 }
 
+void AppendCharacter(std::u16string& to, UChar32 c) {
+  if (U_IS_BMP(c)) {
+    to += static_cast<char16_t>(c);
+  } else {
+    to += static_cast<char16_t>(U16_LEAD(c));
+    to += static_cast<char16_t>(U16_TRAIL(c));
+  }
+}
+
 // Appends the characters of UTF-8 text to a UTF-16 string.
 void AppendUtf8(std::u16string& to, std::string_view utf8) {
   const char* p = utf8.data();
@@ -43,12 +52,7 @@ void AppendUtf8(std::u16string& to, std::string_view utf8) {
   for (int32_t i = 0; i < n;) {
     UChar32 c;
     U8_NEXT_OR_FFFD(p, i, n, c);
-    if (U_IS_BMP(c)) {
-      to += static_cast<char16_t>(c);
-    } else {
-      to += static_cast<char16_t>(U16_LEAD(c));
-      to += static_cast<char16_t>(U16_TRAIL(c));
-    }
+    AppendCharacter(to, c);
   }
 }
 
@@ -140,17 +144,18 @@ BidiText::BidiText(std::string_view s, bool rightToLeft) : m_index(s.size() + 1)
       next = gt + 1;
     } else {
       entity.clear();
-      size_t length = s[i] == '&' ? AppendRunEntity(s.substr(i), entity) : 0;
-      if (length == 0) {
-        // One UTF-8 character (a broken one stands for itself, a byte long).
+      const size_t length = s[i] == '&' ? AppendRunEntity(s.substr(i), entity) : 0;
+      if (length > 0) {
+        if (!hidden) AppendUtf8(m_text, entity);
+        next = i + length;
+      } else {
+        // One UTF-8 character (a broken one stands for U+FFFD).
         int32_t k = static_cast<int32_t>(i);
         UChar32 c;
         U8_NEXT_OR_FFFD(s.data(), k, static_cast<int32_t>(n), c);
-        length = static_cast<size_t>(k) - i;
-        if (!hidden) entity.assign(s.data() + i, length);
+        if (!hidden) AppendCharacter(m_text, c);
+        next = static_cast<size_t>(k);
       }
-      if (!hidden) AppendUtf8(m_text, entity);
-      next = i + length;
     }
     std::fill(m_index.begin() + static_cast<ptrdiff_t>(i), m_index.begin() + static_cast<ptrdiff_t>(next), at);
     i = next;

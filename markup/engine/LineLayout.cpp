@@ -91,9 +91,11 @@ bool Engine::Run(std::string_view text) {
       rtlLine = paragraph->level & 1;
     }
     // A call that only measures hit-tests such a line in a second pass, which
-    // starts from the state this pass starts from.
-    const bool secondPass = !measureOnly || bidiLine;
-    if (measureOnly && bidiLine) {
+    // starts from the state this pass starts from: when the point lies below
+    // the line's top or an anchor's rectangle may end in it.
+    const bool secondPass =
+        !measureOnly || (bidiLine && (py > lineRect.Top || rectAnchor > 0 || pendingAnchorRect));
+    if (measureOnly && secondPass) {
       drawFont.Assign(measureFont);
       drawPaint = measurePaint;
     }
