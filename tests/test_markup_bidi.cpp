@@ -151,18 +151,19 @@ INSTANTIATE_TEST_SUITE_P(
         // Hebrew first: right to left; a number between Hebrew words stands
         // alone, Latin words and the number after them read left to right.
         MixedLine{"HebrewWithLatinAndNumbers",
-                  Word("h1", kShalom) + " " + Word("n1", "42") + " " + Word("h2", kOlam) + " " + Word("l1", "hello") + " " +
-                      Word("l2", "world") + " " + Word("n2", "7") + " " + Word("h3", kSof),
+                  Word("h1", kShalom) + " " + Word("n1", "42") + " " + Word("h2", kOlam) + " " +
+                      Word("l1", "hello") + " " + Word("l2", "world") + " " + Word("n2", "7") + " " + Word("h3", kSof),
                   {"h3", "l1", "l2", "n2", "h2", "n1", "h1"},
                   true},
         // Latin first: left to right; the Hebrew words between read right to left.
         MixedLine{"LatinWithHebrewWords",
-                  Word("l1", "He") + " " + Word("l2", "said") + " " + Word("h1", kShalom) + " " + Word("h2", kOlam) + ", " +
-                      Word("l3", "then") + " " + Word("n1", "3") + ".",
+                  Word("l1", "He") + " " + Word("l2", "said") + " " + Word("h1", kShalom) + " " +
+                      Word("h2", kOlam) + ", " + Word("l3", "then") + " " + Word("n1", "3") + ".",
                   {"l1", "l2", "h2", "h1", "l3", "n1"},
                   false},
         MixedLine{"ArabicWithAParameter",
-                  Word("a1", kMarhaba) + " " + Param("p", "value 12") + " " + Word("a2", kBilalam) + " " + Word("a3", kKabir),
+                  Word("a1", kMarhaba) + " " + Param("p", "value 12") + " " + Word("a2", kBilalam) + " " +
+                      Word("a3", kKabir),
                   {"a3", "a2", "p", "a1"},
                   true},
         // A parameter whose value is itself right to left, in a Latin sentence
@@ -173,7 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"l1", "l2", "h1", "p", "l3"},
                   false},
         MixedLine{"ArabicParameterInHebrew",
-                  Word("h1", kShalom) + " " + Param("p", kMarhaba + " 3") + " " + Word("h2", kOlam) + " " + Word("n1", "10%"),
+                  Word("h1", kShalom) + " " + Param("p", kMarhaba + " 3") + " " + Word("h2", kOlam) + " " +
+                      Word("n1", "10%"),
                   {"n1", "h2", "p", "h1"},
                   true},
         MixedLine{"CjkWithAParameter", Word("c1", kNihongo) + Param("p", kMikka) + Word("c2", kTekisuto),

@@ -64,12 +64,12 @@ struct Engine {
         itemSelected(a.ItemSelected), blinkOn(a.BlinkOn), hoverTracking(a.HoverTracking), wordWrap(a.WordWrap),
         buttonDown(a.ButtonDown), imageScale(a.ImageScale), paramColor(a.ParamColor), hoverColor(a.HoverColor),
         hoverFontColor(a.HoverFontColor), shadowColor(a.ShadowColor), rightToLeft(a.RightToLeft),
-        hitAnchor(out.HitAnchor),
-        plainText(out.PlainText), focusedAnchor(out.FocusedAnchor), extentX(out.ExtentX), extentY(out.ExtentY),
-        anchorCount(out.AnchorCount), rectAnchorIndex(out.RectAnchorIndex), anchorRect(out.AnchorRect),
-        anchorRects(out.AnchorRects), lineSpacing(a.LineSpacing), controlRect(out.ControlRect), controlId(out.ControlID),
-        controlValue(out.ControlValue), controlType(out.ControlType), pictureCache(a.PictureCache),
-        pictureContainer(a.PictureContainer), themeWindow(a.ThemeWindow) {}
+        hitAnchor(out.HitAnchor), plainText(out.PlainText), focusedAnchor(out.FocusedAnchor), extentX(out.ExtentX),
+        extentY(out.ExtentY), anchorCount(out.AnchorCount), rectAnchorIndex(out.RectAnchorIndex),
+        anchorRect(out.AnchorRect), anchorRects(out.AnchorRects), lineSpacing(a.LineSpacing),
+        controlRect(out.ControlRect), controlId(out.ControlID), controlValue(out.ControlValue),
+        controlType(out.ControlType), pictureCache(a.PictureCache), pictureContainer(a.PictureContainer),
+        themeWindow(a.ThemeWindow) {}
 
   // Call arguments.
   TCanvas* cv;

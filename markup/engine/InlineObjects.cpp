@@ -239,7 +239,7 @@ void BulletObject::Draw(Engine& e, const TRect& r) const {
   const std::string_view bullet = m_level % 2 == 1 ? std::string_view(kBullet) : std::string_view("o");
   // Right to left the item's text ends at the bullet's left: the mark ends 12 pixels right of it.
   const int left = e.rtlLine ? e.penX + 12 - e.cv->TextWidth(bullet) : e.penX + m_size.cx - 12;
-  TRect mark(left, r.Top, std::max(r.Right, left + m_size.cx), e.workingBottom);
+  TRect mark(left, r.Top, r.Right, e.workingBottom);
   DrawText(e.cv, bullet, mark, 0);
 }
 
