@@ -23,6 +23,10 @@ struct BidiParagraph {
 
 class BidiText {
  public:
+  // The longest markup it reads (its text is indexed by 32-bit numbers);
+  // longer markup is laid out left to right.
+  static constexpr size_t kLongest = size_t{1} << 30;
+
   // Whether the text of the normalised markup s holds anything that runs
   // right to left: a letter of a right-to-left script, an Arabic number, a
   // right-to-left mark, embedding, override or isolate. The tags are skipped.

@@ -57,7 +57,8 @@ bool Engine::Run(std::string_view text) {
 
   s = text;
   bidi.reset();
-  if (rightToLeft || BidiText::Needed(text)) bidi = std::make_unique<BidiText>(text, rightToLeft);
+  if (text.size() < BidiText::kLongest && (rightToLeft || BidiText::Needed(text)))
+    bidi = std::make_unique<BidiText>(text, rightToLeft);
   alignSet = false;
   // The runs a line draws are gathered by the canvas and drawn a stretch of
   // one font and colour at a time; everything else drawn flushes them first.
