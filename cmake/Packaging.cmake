@@ -19,8 +19,9 @@ and pkg-config files and the Qt Designer plugin of the four controls.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION libs)
-# The run-time dependencies (Qt's libraries) are read from the binaries; code
-# built against the headers also needs Qt's development files.
+# The run-time dependencies (Qt's and ICU's libraries) are read from the
+# binaries; code built against the headers also needs Qt's development files,
+# and pkg-config asks for ICU's (paramcontrols.pc names it a private requirement).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-base-dev")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-base-dev, libicu-dev")
 include(CPack)

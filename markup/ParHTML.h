@@ -33,6 +33,11 @@ struct THTMLDrawArgs {
   bool HoverTracking = true;  ///< Hover colours only on anchor HoverIndex; when false on every anchor.
   bool WordWrap = true;  ///< Break lines at blanks; when false, overflowing text ends the markup with an ellipsis.
   bool ButtonDown = false;  ///< A mouse button is held: the embedded widget under the point is drawn pressed.
+  /// Every paragraph runs right to left (pass true where the control's
+  /// layoutDirection is Qt::RightToLeft); when false each paragraph takes the
+  /// direction of its first strong character, left to right when it has none.
+  /// A right-to-left paragraph without an `align` is aligned to the right.
+  bool RightToLeft = false;
   double ImageScale = 1.0;  ///< Scale of pictures drawn while Printing.
   TColor ParamColor = clBlue;  ///< Text colour of anchors.
   TColor HoverColor = clNone;  ///< Background of the hovered anchor; clNone: unchanged.
@@ -53,7 +58,11 @@ struct THTMLLayoutResult {
   int ExtentY = 0;  ///< Height of all lines laid out; the height of "gh" when there are none.
   int AnchorCount = 0;  ///< Number of anchors passed.
   int RectAnchorIndex = -1;  ///< Number of the anchor whose rectangle AnchorRect holds; -1: none recorded.
-  TRect AnchorRect;  ///< Rectangle of the hit anchor or of anchor RectAnchor, on the line where it ends.
+  /// Rectangle of the hit anchor or of anchor RectAnchor, on the line where it
+  /// ends; where text of both directions splits it there into pieces, the
+  /// piece that comes first in reading order.
+  TRect AnchorRect;
+  std::vector<TRect> AnchorRects;  ///< Every piece of that anchor on that line, AnchorRect first.
   TRect ControlRect;  ///< Rectangle of the embedded widget under the point; empty when none.
   std::string ControlID;  ///< ID of that widget.
   std::string ControlValue;  ///< Its VALUE.

@@ -216,6 +216,34 @@ TEST_F(Label, EditCommitsThroughTheCycle) {
   EXPECT_EQ(label->GetParam("n"), "x");
 }
 
+// Hebrew text runs right to left from the label's right edge: its parameter
+// is hovered, clicked and edited where it is drawn, and the value typed goes
+// back into its own anchor.
+TEST_F(Label, AParameterInRightToLeftTextIsEditedWhereItStands) {
+  const std::string shalom = "\u05E9\u05DC\u05D5\u05DD", olam = "\u05E2\u05D5\u05DC\u05DD";
+  Markup(shalom + " <a href=\"p\" class=\"EDIT\">" + olam + "</a> " + shalom);
+  const TRect r = label->GetParamRect("p");
+  Surface measure;
+  const int width = label->Width(), words = measure.Canvas()->TextWidth(shalom);
+  EXPECT_GT(r.Left, width - 2 * words - r.Width() - 20) << "right of the middle, next to the first word";
+  EXPECT_LT(r.Right, width - words);
+  QTest::mouseMove(label, Center("p"));
+  EXPECT_EQ(label->HoverIndex(), 1);
+  QTest::mouseMove(label, QPoint(r.Left - width / 2, Center("p").y()));
+  EXPECT_EQ(label->HoverIndex(), -1) << "nothing where left to right would have put it";
+
+  Click("p");
+  TPopupEdit* edit = label->EditCycle()->Edit();
+  ASSERT_TRUE(edit->isVisible());
+  EXPECT_EQ(edit->Text(), olam);
+  EXPECT_EQ(edit->geometry().topLeft(), label->mapToGlobal(QPoint(r.Left, r.Top - 2))) << "over the parameter";
+  Key(Qt::Key_End);
+  Type("2");
+  Key(Qt::Key_Return);
+  EXPECT_EQ(label->GetParam("p"), olam + "2");
+  EXPECT_EQ(label->HTMLText()->Text(), shalom + " <a href=\"p\" class=\"EDIT\">" + olam + "2</a> " + shalom + "\r\n");
+}
+
 TEST_F(Label, ToggleMenuAndList) {
   Markup("<a href=\"t\" class=\"TOGGLE\" props=\"on|off\">on</a> <a href=\"one\" class=\"TOGGLE\" props=\"only\">x</a> "
          "<a href=\"m\" class=\"MENU\" props=\"b|a|c&amp;d\">b</a> <a href=\"l\" class=\"LIST\" props=\"red|green|blue\">pink</a>");

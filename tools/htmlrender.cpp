@@ -11,9 +11,14 @@
 //     --hit X,Y      hit-test the point and print the result
 //     --classic      draw widgets without the visual-style library
 //     --images F     an image list of 16 x 16 icons cut from the picture file F
+//     --rtl          every paragraph right to left (as in a right-to-left window)
+//     --qt           QTextDocument's rendering of the same markup below the engine's, for comparison
 
 #include <QApplication>
+#include <QPainter>
 #include <QStringList>
+#include <QTextDocument>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -40,7 +45,8 @@ std::string Escape(const std::string& s) {
 int Usage() {
   std::fprintf(stderr,
                "usage: htmlrender [--file F] [--out F] [--width W] [--height H] [--font NAME] [--size PT]\n"
-               "                  [--dpi N] [--nowrap] [--focus N] [--hover N] [--hit X,Y] [MARKUP]\n");
+               "                  [--dpi N] [--nowrap] [--focus N] [--hover N] [--hit X,Y] [--rtl] [--qt]\n"
+               "                  [MARKUP]\n");
   return 2;
 }
 
@@ -51,7 +57,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   std::string markup, file, out = "render.png", fontName = "DejaVu Sans";
   int width = 400, height = -1, size = 10, dpi = 96, focus = -1, hover = -1, hitX = -1, hitY = -1;
-  bool wrap = true, haveMarkup = false, hit = false, classic = false;
+  bool wrap = true, haveMarkup = false, hit = false, classic = false, rtl = false, qt = false;
   std::string imagesFile;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -69,6 +75,8 @@ int main(int argc, char** argv) {
       else if (a == "--dpi") dpi = std::stoi(next());
       else if (a == "--nowrap") wrap = false;
       else if (a == "--classic") classic = true;
+      else if (a == "--rtl") rtl = true;
+      else if (a == "--qt") qt = true;
       else if (a == "--images") imagesFile = next();
       else if (a == "--focus") focus = std::stoi(next());
       else if (a == "--hover") hover = std::stoi(next());
@@ -128,6 +136,7 @@ int main(int argc, char** argv) {
   args.HoverIndex = hover;
   args.HoverTracking = hover >= 0;
   args.WordWrap = wrap;
+  args.RightToLeft = rtl;
   args.HoverFontColor = clRed;
   args.PictureCache = &cache;
   if (height <= 0) {
@@ -148,6 +157,33 @@ int main(int argc, char** argv) {
       std::printf("Control: %s %s %s (%d,%d,%d,%d)\n", h.ControlType.c_str(), h.ControlID.c_str(),
                   h.ControlValue.c_str(), h.ControlRect.Left, h.ControlRect.Top, h.ControlRect.Right,
                   h.ControlRect.Bottom);
+  }
+  if (qt) {
+    // QTextDocument below, after a grey rule, laid out in the same width.
+    QTextDocument doc;
+    QFont font(QString::fromStdString(fontName));
+    font.setPixelSize(std::max(1, size * dpi / 72));
+    doc.setDefaultFont(font);
+    doc.setDocumentMargin(1);
+    if (rtl) {
+      QTextOption option = doc.defaultTextOption();
+      option.setTextDirection(Qt::RightToLeft);
+      doc.setDefaultTextOption(option);
+    }
+    doc.setHtml(QString::fromStdString(markup));
+    doc.setTextWidth(width);
+    const QImage engine = bitmap.Image();
+    QImage both(engine.width(), engine.height() + 1 + static_cast<int>(std::ceil(doc.size().height())),
+                QImage::Format_RGB32);
+    both.fill(Qt::white);
+    QPainter p(&both);
+    p.drawImage(0, 0, engine);
+    p.setPen(Qt::gray);
+    p.drawLine(0, engine.height(), engine.width(), engine.height());
+    p.translate(0, engine.height() + 1);
+    doc.drawContents(&p);
+    p.end();
+    bitmap.SetImage(both);
   }
   try {
     bitmap.SaveToFile(out);

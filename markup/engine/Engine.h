@@ -4,13 +4,17 @@
 //   InlineObjects.cpp  pictures, shell icons, embedded widgets and bullets
 //   Drawing.cpp        drawing helpers (bands, gradients, zigzags, shell icons)
 //   Text.cpp           normalisation and entities; Attributes.cpp tag values
+//   Bidi.cpp           the direction of the text: levels and visual order
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "markup/ParHTML.h"
+#include "markup/engine/Bidi.h"
 
 class THTMLPicture;
 
@@ -59,12 +63,13 @@ struct Engine {
         hitTestOnly(second == Pass::HitTest), measureOnly(second == Pass::Measure), printing(a.Printing),
         itemSelected(a.ItemSelected), blinkOn(a.BlinkOn), hoverTracking(a.HoverTracking), wordWrap(a.WordWrap),
         buttonDown(a.ButtonDown), imageScale(a.ImageScale), paramColor(a.ParamColor), hoverColor(a.HoverColor),
-        hoverFontColor(a.HoverFontColor), shadowColor(a.ShadowColor), hitAnchor(out.HitAnchor),
-        plainText(out.PlainText), focusedAnchor(out.FocusedAnchor), extentX(out.ExtentX), extentY(out.ExtentY),
-        anchorCount(out.AnchorCount), rectAnchorIndex(out.RectAnchorIndex), anchorRect(out.AnchorRect),
-        lineSpacing(a.LineSpacing), controlRect(out.ControlRect), controlId(out.ControlID),
-        controlValue(out.ControlValue), controlType(out.ControlType), pictureCache(a.PictureCache),
-        pictureContainer(a.PictureContainer), themeWindow(a.ThemeWindow) {}
+        hoverFontColor(a.HoverFontColor), shadowColor(a.ShadowColor), rightToLeft(a.RightToLeft),
+        hitAnchor(out.HitAnchor), plainText(out.PlainText), focusedAnchor(out.FocusedAnchor), extentX(out.ExtentX),
+        extentY(out.ExtentY), anchorCount(out.AnchorCount), rectAnchorIndex(out.RectAnchorIndex),
+        anchorRect(out.AnchorRect), anchorRects(out.AnchorRects), lineSpacing(a.LineSpacing),
+        controlRect(out.ControlRect), controlId(out.ControlID), controlValue(out.ControlValue),
+        controlType(out.ControlType), pictureCache(a.PictureCache), pictureContainer(a.PictureContainer),
+        themeWindow(a.ThemeWindow) {}
 
   // Call arguments.
   TCanvas* cv;
@@ -74,6 +79,7 @@ struct Engine {
   bool hitTestOnly, measureOnly, printing, itemSelected, blinkOn, hoverTracking, wordWrap, buttonDown;
   double imageScale;
   TColor paramColor, hoverColor, hoverFontColor, shadowColor;
+  bool rightToLeft;
   // Results.
   std::optional<std::string>& hitAnchor;
   std::string& plainText;
@@ -83,6 +89,7 @@ struct Engine {
   int& anchorCount;
   int& rectAnchorIndex;
   TRect& anchorRect;
+  std::vector<TRect>& anchorRects;
   int lineSpacing;
   TRect& controlRect;
   std::string& controlId;
@@ -102,10 +109,45 @@ struct Engine {
   // Draws the object at the pen when drawing, reports the point on it, and
   // places it in the line; false when it moves to the next line instead.
   bool PlaceInline(const InlineObject& object, const TRect& r, Pass pass);
-  // Whether the point lies on an object of that size at the line's current width.
+  // Whether the point lies on an object of that size placed at objectLeft.
   bool PointOnObject(int width, int height, const TRect& r) const {
-    return lineWidth < px - r.Left && px - r.Left < lineWidth + width && r.Top < py && py < r.Top + height;
+    return objectLeft < px && px < objectLeft + width && r.Top < py && py < r.Top + height;
   }
+  // Lines whose text is not all left to right (bidiLine) are laid out in
+  // pieces: each run is cut where the embedding level changes and before its
+  // trailing blank, and every piece, picture, widget, bullet and <IND> gap
+  // is one piece. The measuring pass records them in logical order; between
+  // the passes PlacePieces gives each its place in the line's visual order;
+  // the second pass finds each piece at its place, and hit-tests it there.
+  struct Piece {
+    int width = 0;
+    int32_t index = -1;  // its first character in the text; -1: none (a bullet)
+    int x = 0;           // its left edge, once placed
+    int height = 0;      // of an object
+    int image = 0;       // the number of a picture inside an anchor, hovered where the point is; 0: none
+  };
+  void LayoutBidiRun(size_t& pos, size_t runEnd, size_t& end, const TRect& r, Pass pass);
+  // Where the piece of the run that starts at `at` ends.
+  size_t PieceEnd(size_t at, size_t runEnd);
+  // The end of the smallest part of a run that is never cut: a character,
+  // an entity, or a "&" with what it marks.
+  size_t UnitEnd(size_t at, size_t runEnd);
+  // The text a piece draws.
+  std::string_view PieceText(size_t at, size_t cut);
+  void AddPiece(const Piece& piece);
+  // The next piece of the second pass (null past the last one).
+  const Piece* TakePiece() { return nextPiece < pieces.size() ? &pieces[nextPiece++] : nullptr; }
+  // An <IND> gap of that width.
+  void PlaceGap(int width, Pass pass);
+  // Places the pieces of the line [lineStart, lineEnd) in the line r.
+  void PlacePieces(const TRect& r, size_t lineStart, size_t lineEnd);
+  // Rectangles over the pieces [first, last) of the line, joined where they
+  // touch, in reading order (each by the first of its pieces in the text),
+  // from top to bottom; at least one.
+  void PieceSpans(size_t first, size_t last, int top, int bottom, std::vector<TRect>& spans);
+  // </A> in the second pass of such a line: its rectangles and focus frames.
+  void EndBidiAnchor(const TRect& r, bool drawing);
+
   // The picture a reference without ":" names in the container, or a URL names in the cache (loaded when missing).
   THTMLPicture* ResolvePicture(const std::string& ref);
 
@@ -127,16 +169,36 @@ struct Engine {
   unsigned textFlags = 0;
   bool themed = false;
   int hoveredImage = -1;
+  bool alignSet = false;  // a <P align> was read: the alignment no longer follows the direction
+
+  // The direction of the text: none while all of it runs left to right.
+  std::unique_ptr<BidiText> bidi{};
+  const BidiParagraph* paragraph = nullptr;  // the line's
+  std::vector<Piece> pieces{};
+  size_t nextPiece = 0, anchorFirstPiece = 0;
+  size_t tagAt = 0;  // where the tag being applied starts
+  int objectLeft = 0;  // the left edge of the object being placed
+  std::string pieceBuf{}, scratch{};
+  std::vector<uint8_t> lineLevels{}, pieceLevels{};
+  std::vector<int32_t> order{};
+  std::vector<TRect> spans{};
 
   // Per line.
   int lineHeight = 0, subExtra = 0, supExtra = 0, textRaise = 0;
   int lineWidth = 0, trailingBlank = 0, workingBottom = 0, penX = 0;
   bool hasBullet = false, lineEnded = false, objectWrap = false, textHit = false, objectHit = false;
+  bool bidiLine = false, rtlLine = false;  // laid out in pieces; in a paragraph that runs right to left
 };
 
 // Applies the tag that starts rest (rest runs from its "<" to the end of the
 // text the line may take, at least three characters): Tags.cpp.
 void ApplyTag(Engine& e, std::string_view rest, const TRect& r, Pass pass);
+
+// What the tag that starts rest is to the text around it: hidden text
+// starts or ends there, an object stands there as a character, <IND> as a
+// tab, or the line ends there (and with it the paragraph). Tags.cpp.
+enum class TagRole { None, HiddenOn, HiddenOff, Object, Indent, EndsLine };
+TagRole RoleOfTag(std::string_view rest);
 
 // Drawing helpers: Drawing.cpp.
 // A red zigzag of 2-pixel steps from left to right around the line's bottom.

@@ -14,6 +14,30 @@ namespace markup {
 
 bool Engine::PlaceInline(const InlineObject& object, const TRect& r, Pass pass) {
   const TSize size = object.Size();
+  if (bidiLine) {
+    // A piece of its own: measured and recorded, then drawn where it was put.
+    if (pass == Pass::Measure) {
+      if (object.Wraps() && r.Width() < size.cx + lineWidth && size.cx < r.Width()) {
+        objectWrap = true;
+        return false;
+      }
+      Piece piece;
+      piece.width = size.cx;
+      piece.height = size.cy;
+      piece.index = object.InText() ? bidi->Index(tagAt) : -1;
+      piece.image = inAnchor ? object.Picture() : 0;
+      AddPiece(piece);
+    } else {
+      const Piece* piece = TakePiece();
+      objectLeft = penX = piece ? piece->x : r.Left + lineWidth;
+      if (pass == Pass::Draw) object.Draw(*this, r);
+      if (PointOnObject(size.cx, size.cy, r)) object.OnPoint(*this, r);
+    }
+    lineWidth += size.cx;
+    if (size.cy > lineHeight) lineHeight = size.cy;
+    return true;
+  }
+  objectLeft = r.Left + lineWidth;
   if (pass == Pass::Draw) object.Draw(*this, r);
   if (PointOnObject(size.cx, size.cy, r)) object.OnPoint(*this, r);
   // The measuring pass decides where lines break; the second pass follows it.
@@ -134,7 +158,7 @@ void WidgetObject::OnPoint(Engine& e, const TRect& r) const {
   e.objectHit = true;
   e.hitAnchor = "ctrl";
   e.hoveredImage = e.imageCounter;
-  const int left = e.lineWidth + r.Left;
+  const int left = e.objectLeft;
   e.controlRect = TRect(left, r.Top, left + m_size.cx, r.Top + m_size.cy);
   e.controlValue = m_tag.Value;
   e.controlId = m_tag.ID;
@@ -208,11 +232,15 @@ const char kBullet[] = "\xE2\x80\xA2";  // the bullet of odd list levels
 BulletObject::BulletObject(int level) : m_level(level) {
   m_size.cx = level * 12;
   m_wraps = false;
+  m_inText = false;
 }
 
 void BulletObject::Draw(Engine& e, const TRect& r) const {
-  TRect mark(e.penX + m_size.cx - 12, r.Top, r.Right, e.workingBottom);
-  DrawText(e.cv, m_level % 2 == 1 ? std::string_view(kBullet) : std::string_view("o"), mark, 0);
+  const std::string_view bullet = m_level % 2 == 1 ? std::string_view(kBullet) : std::string_view("o");
+  // Right to left the item's text ends at the bullet's left: the mark ends 12 pixels right of it.
+  const int left = e.rtlLine ? e.penX + 12 - e.cv->TextWidth(bullet) : e.penX + m_size.cx - 12;
+  TRect mark(left, r.Top, r.Right, e.workingBottom);
+  DrawText(e.cv, bullet, mark, 0);
 }
 
 }  // namespace markup

@@ -16,6 +16,10 @@ class InlineObject {
   TSize Size() const { return m_size; }
   // Whether it moves to the next line when it does not fit in this one.
   bool Wraps() const { return m_wraps; }
+  // Whether it stands in the text as a character (a bullet stands before the text).
+  bool InText() const { return m_inText; }
+  // The number of a picture (from 1); 0 for anything else.
+  virtual int Picture() const { return 0; }
   // Draws it with its left edge at the pen, in the line r.
   virtual void Draw(Engine& e, const TRect& r) const = 0;
   // The point lies on it (before it is placed: the line's width is its left).
@@ -24,6 +28,7 @@ class InlineObject {
  protected:
   TSize m_size{};
   bool m_wraps = true;
+  bool m_inText = true;
 };
 
 // An <IMG>: the base of the three picture sources. The point on a picture
@@ -32,6 +37,7 @@ class PictureObject : public InlineObject {
  public:
   explicit PictureObject(int counter) : m_counter(counter) {}
   void OnPoint(Engine& e, const TRect& r) const override;
+  int Picture() const override { return m_counter; }
 
  private:
   int m_counter;
@@ -82,7 +88,8 @@ class WidgetObject final : public InlineObject {
 };
 
 // The bullet of an <LI>: takes the list level's indent and draws its mark 12
-// pixels left of where the item's text starts. It never moves to the next line.
+// pixels before where the item's text starts (right of it in a paragraph
+// that runs right to left). It never moves to the next line.
 class BulletObject final : public InlineObject {
  public:
   explicit BulletObject(int level);

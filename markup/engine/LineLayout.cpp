@@ -9,9 +9,20 @@
 // of the markup; widths and shaped runs come from the canvas's font cache.
 // Tags are applied through the tag table (Tags.cpp); pictures, widgets and
 // bullets are placed as inline objects (InlineObjects.cpp).
+//
+// Text that runs right to left takes one more step. When the markup holds
+// any, its text is read once with its paragraphs (Bidi.cpp), each of which
+// runs in the direction of its first strong character (or right to left
+// when the call asks so), and Unicode's bidirectional algorithm gives every
+// character its level. A line of a paragraph that has anything to reorder
+// is laid out in pieces (see Engine::Piece): the measuring pass cuts and
+// measures them, PlacePieces puts them in visual order, and the second pass
+// draws and hit-tests each where it was put. Every other line is laid out as
+// above, at no cost.
 
 #include "markup/engine/Engine.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "markup/engine/Text.h"
@@ -45,6 +56,10 @@ bool Engine::Run(std::string_view text) {
   if (!wordWrap) textFlags |= DT_END_ELLIPSIS;
 
   s = text;
+  bidi.reset();
+  if (text.size() < BidiText::kLongest && (rightToLeft || BidiText::Needed(text)))
+    bidi = std::make_unique<BidiText>(text, rightToLeft);
+  alignSet = false;
   // The runs a line draws are gathered by the canvas and drawn a stretch of
   // one font and colour at a time; everything else drawn flushes them first.
   struct TextBatch {
@@ -69,6 +84,22 @@ bool Engine::Run(std::string_view text) {
     lineHeight = cv->TextHeight("gh");
 
     const size_t lineStart = pos;
+    bidiLine = rtlLine = false;
+    paragraph = nullptr;
+    if (bidi) {
+      paragraph = &bidi->ParagraphAt(bidi->Index(pos));
+      bidiLine = !paragraph->plain;
+      rtlLine = paragraph->level & 1;
+    }
+    // A call that only measures hit-tests such a line in a second pass, which
+    // starts from the state this pass starts from: when the point lies below
+    // the line's top or an anchor's rectangle may end in it.
+    const bool secondPass =
+        !measureOnly || (bidiLine && (py > lineRect.Top || rectAnchor > 0 || pendingAnchorRect));
+    if (measureOnly && secondPass) {
+      drawFont.Assign(measureFont);
+      drawPaint = measurePaint;
+    }
     LayoutLine(pos, textEnd, lineRect, Pass::Measure);
     size_t lineEnd = pos;
     if (pos == lineStart && pos < textEnd) {
@@ -86,16 +117,20 @@ bool Engine::Run(std::string_view text) {
     lineHeight += lineSpacing;
 
     TRect drawRect = lineRect;
-    if (align == Alignment::Right) {
+    // A paragraph that runs right to left is aligned to the right unless told
+    // otherwise, and indented from the right.
+    const Alignment lineAlign = rtlLine && !alignSet ? Alignment::Right : align;
+    if (lineAlign == Alignment::Right) {
       if (lineRect.Right - lineWidth > lineRect.Left) drawRect.Left = lineRect.Right - lineWidth;
-    } else if (align == Alignment::Center) {
+    } else if (lineAlign == Alignment::Center) {
       if (lineRect.Width() - lineWidth > 0) drawRect.Left += (lineRect.Width() - lineWidth) / 2;
     }
-    drawRect.Left += indent;
+    drawRect.Left += rtlLine ? -indent : indent;
     const int boxHeight = lineHeight + subExtra + supExtra;
     drawRect.Bottom = drawRect.Top + boxHeight;
+    if (bidiLine) PlacePieces(drawRect, lineStart, lineEnd);
 
-    if (!measureOnly) {
+    if (secondPass) {
       cv->Font()->Assign(drawFont);
       LoadPaint(drawPaint);
       anchorCount = start.anchorCount;
@@ -103,9 +138,10 @@ bool Engine::Run(std::string_view text) {
       imageCounter = start.imageCounter;
       sub = sup = false;
       size_t p2 = lineStart;
-      LayoutLine(p2, lineEnd, drawRect, hitTestOnly ? Pass::HitTest : Pass::Draw);
+      LayoutLine(p2, lineEnd, drawRect, hitTestOnly || measureOnly ? Pass::HitTest : Pass::Draw);
       const int textBottom = drawRect.Bottom - textRaise;
-      if ((textHit && py > textBottom - cv->TextHeight("gh") && py < textBottom) || objectHit) result = true;
+      if (((textHit && py > textBottom - cv->TextHeight("gh") && py < textBottom) || objectHit) && !measureOnly)
+        result = true;
       drawFont.Assign(*cv->Font());
       drawPaint = SavePaint();
     }
@@ -146,6 +182,8 @@ void Engine::LayoutLine(size_t& pos, size_t& end, const TRect& r, Pass pass) {
   textHit = false;
   objectHit = false;
   penX = r.Left;
+  nextPiece = anchorFirstPiece = 0;
+  if (bidiLine && pass == Pass::Measure) pieces.clear();
 
   if (drawing) {
     if (paint.paraBand) FullWidthBand(cv, bounds, r.Top, r.Top + r.Height());
@@ -171,7 +209,9 @@ void Engine::LayoutLine(size_t& pos, size_t& end, const TRect& r, Pass pass) {
       runEnd = lt ? static_cast<size_t>(static_cast<const char*>(lt) - data) : end;
     }
 
-    if (runEnd > pos) {
+    if (runEnd > pos && bidiLine) {
+      LayoutBidiRun(pos, runEnd, end, r, pass);
+    } else if (runEnd > pos) {
       std::string_view run(data + pos, runEnd - pos);
       const bool shortened = DecodeRunEntities(run, runBuf);
       if (shortened) run = runBuf;
@@ -218,6 +258,7 @@ void Engine::LayoutLine(size_t& pos, size_t& end, const TRect& r, Pass pass) {
       break;
     }
     if (!lineEnded && pos < end && data[pos] == '<' && end - pos >= 3) {
+      tagAt = pos;
       ApplyTag(*this, std::string_view(data + pos, end - pos), r, pass);
       if (!objectWrap) {
         const void* gt = std::memchr(data + pos, '>', end - pos);
@@ -233,7 +274,14 @@ void Engine::LayoutLine(size_t& pos, size_t& end, const TRect& r, Pass pass) {
   lineWidth -= trailingBlank;
   if (lineWidth > extentX) extentX = lineWidth;
 
-  if (drawing && inAnchor && anchorCount == focusIndex + 1) {
+  if (drawing && inAnchor && anchorCount == focusIndex + 1 && bidiLine) {
+    // Dotted frames over the anchor's pieces in this line.
+    PieceSpans(anchorFirstPiece, nextPiece, r.Top, workingBottom, spans);
+    for (TRect frame : spans) {
+      InflateRect(frame, 1, 1);
+      cv->DrawFocusRect(frame);
+    }
+  } else if (drawing && inAnchor && anchorCount == focusIndex + 1) {
     focusRect.Right = penX;
     focusRect.Bottom = workingBottom;
     TRect frame = focusRect;
@@ -264,6 +312,213 @@ void Engine::DrawRun(std::string_view run, int width, const TRect& r) {
   if (inAnchor && anchorCount == focusIndex + 1) focusedAnchor = anchorId;
   if (paint.errUnderline) DrawZigzag(cv, pen.Left, right, workingBottom);
   penX = right;
+}
+
+// ------------------------------------------------------------ lines in pieces
+
+void Engine::LayoutBidiRun(size_t& pos, size_t runEnd, size_t& end, const TRect& r, Pass pass) {
+  const std::string_view markupRun(s.data() + pos, runEnd - pos);
+  const bool shortened = DecodeRunEntities(markupRun, runBuf);
+  const std::string_view run = shortened ? std::string_view(runBuf) : markupRun;
+  if (paint.hidden) {
+    if (pass == Pass::Measure) plainText.append(run);
+    pos = runEnd;
+    return;
+  }
+  const int h = cv->TextHeight(run);
+  if (sub && subExtra < h / 4) subExtra = h / 4;
+  if (sup && supExtra < h / 4) supExtra = h / 4;
+  if (h > lineHeight) lineHeight = h;
+
+  const size_t firstPiece = nextPiece;
+  int w = 0;
+  for (size_t at = pos; at < runEnd;) {
+    const size_t cut = PieceEnd(at, runEnd);
+    const std::string_view text = PieceText(at, cut);
+    if (pass == Pass::Measure) {
+      TRect calc(0, 0, 0, 0);
+      DrawTextEx(cv, text, calc, textFlags | DT_CALCRECT);
+      Piece piece;
+      piece.width = calc.Right;
+      piece.index = bidi->Index(at);
+      AddPiece(piece);
+      w += piece.width;
+    } else if (const Piece* piece = TakePiece()) {
+      w += piece->width;
+      penX = piece->x;
+      // The point on the piece's text. Painting leaves the hit to the
+      // hit-testing pass but names the anchor, as a measuring pass would.
+      if (inAnchor && piece->x <= px && px <= piece->x + piece->width) {
+        if (pass == Pass::HitTest) textHit = true;
+        if (r.Top < py) {
+          hitAnchor = anchorId;
+          pendingAnchorRect = true;
+        }
+      }
+      if (pass == Pass::Draw) DrawRun(text, piece->width, r);
+    }
+    at = cut;
+  }
+  lineWidth += w;
+  if (pass == Pass::Measure) {
+    const bool fits = lineWidth < r.Width() || (wordWrap && w >= r.Width());
+    if (!fits && wordWrap) {
+      lineEnded = true;
+      lineWidth -= w;
+      pieces.resize(firstPiece);
+      nextPiece = firstPiece;
+      return;
+    }
+    plainText.append(run);
+    if (!fits) end = runEnd;  // without word wrap the overflowing run ends the markup
+  }
+  pos = runEnd;
+  if (!shortened) trailingBlank = run.back() == ' ' ? cv->TextWidth(" ") : 0;
+}
+
+size_t Engine::UnitEnd(size_t at, size_t runEnd) {
+  size_t j = at;
+  while (j < runEnd) {
+    if (s[j] == '&') {
+      scratch.clear();
+      const size_t entity = AppendRunEntity(s.substr(j, runEnd - j), scratch);
+      if (entity > 0) return j + entity;
+      ++j;  // an ampersand goes with what follows it (it marks it, or it is "&&")
+      continue;
+    }
+    ++j;
+    while (j < runEnd && (static_cast<unsigned char>(s[j]) & 0xC0) == 0x80) ++j;
+    return j;
+  }
+  return j;
+}
+
+size_t Engine::PieceEnd(size_t at, size_t runEnd) {
+  size_t j = UnitEnd(at, runEnd);
+  const uint8_t level = bidi->Level(bidi->Index(j - 1));
+  while (j < runEnd) {
+    const size_t k = UnitEnd(j, runEnd);
+    if (k == runEnd && k - j == 1 && s[j] == ' ') break;  // the run's trailing blank: a piece of its own
+    if (bidi->Level(bidi->Index(k - 1)) != level) break;
+    j = k;
+  }
+  return j;
+}
+
+std::string_view Engine::PieceText(size_t at, size_t cut) {
+  std::string_view piece(s.data() + at, cut - at);
+  if (DecodeRunEntities(piece, pieceBuf)) piece = pieceBuf;
+  // Shaped on its own, text reads in the direction of its first strong
+  // character: neutrals that run right to left (brackets that mirror) get a
+  // right-to-left mark before them, which takes no room.
+  if ((bidi->Level(bidi->Index(cut - 1)) & 1) && !BidiText::HasRightToLeft(piece)) {
+    if (piece.data() != pieceBuf.data()) pieceBuf.assign(piece);
+    pieceBuf.insert(0, "\xE2\x80\x8F");
+    piece = pieceBuf;
+  }
+  return piece;
+}
+
+void Engine::AddPiece(const Piece& piece) {
+  pieces.push_back(piece);
+  nextPiece = pieces.size();
+}
+
+void Engine::PlaceGap(int width, Pass pass) {
+  if (pass != Pass::Measure) {
+    TakePiece();
+    return;
+  }
+  Piece gap;
+  gap.width = width;
+  gap.index = bidi->Index(tagAt);
+  AddPiece(gap);
+}
+
+void Engine::PlacePieces(const TRect& r, size_t lineStart, size_t lineEnd) {
+  // The levels of the line's characters, with the blanks at its end at the
+  // paragraph's level; a piece takes the level of its first character.
+  const int32_t from = std::max(bidi->Index(lineStart), paragraph->start);
+  const int32_t to = std::min(bidi->Index(lineEnd), paragraph->end);
+  const bool haveLine = bidi->LineLevels(from, to, lineLevels);
+  pieceLevels.resize(pieces.size());
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    const int32_t index = pieces[k].index;
+    if (index < 0)
+      pieceLevels[k] = paragraph->level;
+    else if (haveLine && index >= from && index < to)
+      pieceLevels[k] = lineLevels[static_cast<size_t>(index - from)];
+    else
+      pieceLevels[k] = bidi->Level(index);
+  }
+  BidiText::VisualOrder(pieceLevels, order);
+  // A paragraph that runs right to left ends at the left: the blank at the
+  // end of the line stands left of where its text starts.
+  int x = r.Left - (rtlLine ? trailingBlank : 0);
+  for (const int32_t k : order) {
+    Piece& piece = pieces[static_cast<size_t>(k)];
+    piece.x = x;
+    x += piece.width;
+    // A picture of an anchor under the point is the hovered one before the
+    // second pass chooses what it shows.
+    if (piece.image > 0 && piece.x < px && px < piece.x + piece.width && r.Top < py && py < r.Top + piece.height)
+      hoveredImage = piece.image;
+  }
+}
+
+void Engine::PieceSpans(size_t first, size_t last, int top, int bottom, std::vector<TRect>& out) {
+  struct Span {
+    int left, right;
+    size_t first;  // the piece that comes first in the text
+  };
+  std::vector<Span> v;
+  last = std::min(last, pieces.size());
+  for (size_t k = first; k < last; ++k) v.push_back(Span{pieces[k].x, pieces[k].x + pieces[k].width, k});
+  std::sort(v.begin(), v.end(), [](const Span& a, const Span& b) { return a.left < b.left; });
+  size_t joined = 0;
+  for (const Span& span : v) {
+    if (joined > 0 && span.left <= v[joined - 1].right) {
+      Span& into = v[joined - 1];
+      into.right = std::max(into.right, span.right);
+      into.first = std::min(into.first, span.first);
+    } else {
+      v[joined++] = span;
+    }
+  }
+  v.resize(joined);
+  std::sort(v.begin(), v.end(), [](const Span& a, const Span& b) { return a.first < b.first; });
+  out.clear();
+  for (const Span& span : v) out.emplace_back(span.left, top, span.right, bottom);
+  if (out.empty()) {
+    // An anchor without text: where the next piece starts, or the last one ends.
+    int x = 0;
+    if (first < pieces.size()) x = pieces[first].x;
+    else if (!pieces.empty()) x = pieces.back().x + pieces.back().width;
+    out.emplace_back(x, top, x, bottom);
+  }
+}
+
+void Engine::EndBidiAnchor(const TRect& r, bool drawing) {
+  const bool record = pendingAnchorRect || rectAnchor == anchorCount;
+  const bool focused = anchorCount == focusIndex + 1;
+  if (!record && !(focused && drawing)) return;
+  PieceSpans(anchorFirstPiece, nextPiece, r.Top, workingBottom, spans);
+  if (record) {
+    anchorRect = spans.front();
+    anchorRects = spans;
+    rectAnchorIndex = anchorCount;
+    pendingAnchorRect = false;
+  }
+  if (focused && drawing) {
+    // The grey frame, one pixel wider than the text on either side, around each piece.
+    const TColor brush = cv->Brush()->Style() == bsClear ? clNone : cv->Brush()->Color();
+    cv->Pen()->SetColor(clGray);
+    cv->Pen()->SetWidth(1);
+    cv->Brush()->SetColor(clNone);
+    const int bottom = workingBottom - textRaise;
+    for (const TRect& span : spans) cv->Rectangle(span.Left - 1, bottom - cv->TextHeight("gh"), span.Right + 1, bottom);
+    cv->Brush()->SetColor(brush);
+  }
 }
 
 }  // namespace markup

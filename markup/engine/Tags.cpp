@@ -60,6 +60,7 @@ void AnchorStart(const TagCall& t) {
     font->SetColor(e.paramColor);
   e.anchorId = FirstQuoted(t.After(2));
   e.inAnchor = true;
+  e.anchorFirstPiece = e.nextPiece;
   e.anchorStartX = e.lineWidth + t.r.Left;
   e.anchorStartY = t.r.Top;
 }
@@ -78,12 +79,18 @@ void AnchorEnd(const TagCall& t) {
   // A </A> outside any anchor closes nothing: no rectangle, no focus frame.
   if (!e.inAnchor) return;
   e.inAnchor = false;
+  if (e.bidiLine) {
+    // Its pieces have their places only in the second pass.
+    if (t.pass != Pass::Measure) e.EndBidiAnchor(t.r, drawing);
+    return;
+  }
   if (e.pendingAnchorRect || e.rectAnchor == e.anchorCount) {
     if (e.anchorStartY != t.r.Top) {
       e.anchorStartX = t.r.Left;
       e.anchorStartY = t.r.Top;
     }
     e.anchorRect = TRect(e.anchorStartX, e.anchorStartY, e.lineWidth + t.r.Left, e.workingBottom);
+    e.anchorRects.assign(1, e.anchorRect);
     e.rectAnchorIndex = e.anchorCount;
     e.pendingAnchorRect = false;
   }
@@ -228,9 +235,14 @@ void ParagraphOpen(const TagCall& t) {
   Engine& e = t.e;
   const std::string_view attrs = t.After(2);
   if (Attribute(attrs, "ALIGN", e.value)) {
-    if (e.value.find("RIGHT") != std::string::npos) e.align = Alignment::Right;
-    if (e.value.find("LEFT") != std::string::npos) e.align = Alignment::Left;
-    if (e.value.find("CENTER") != std::string::npos) e.align = Alignment::Center;
+    const bool right = e.value.find("RIGHT") != std::string::npos;
+    const bool left = e.value.find("LEFT") != std::string::npos;
+    const bool center = e.value.find("CENTER") != std::string::npos;
+    if (right) e.align = Alignment::Right;
+    if (left) e.align = Alignment::Left;
+    if (center) e.align = Alignment::Center;
+    // From here on the alignment no longer follows the text's direction.
+    if (right || left || center) e.alignSet = true;
   }
   if (Attribute(attrs, "INDENT", e.value)) e.indent = ReadNumber(e.value);
   if (Attribute(attrs, "BGCOLOR", e.value)) {
@@ -281,6 +293,7 @@ void ListItem(const TagCall& t) {
 void Indent(const TagCall& t) {
   int n = 0;
   if (QuotedNumberAfter(t.After(3), "X", n) && n > t.e.lineWidth) {
+    if (t.e.bidiLine) t.e.PlaceGap(n - t.e.lineWidth, t.pass);
     t.e.lineWidth = n;
     t.e.penX = t.r.Left + n;
   }
@@ -404,11 +417,31 @@ class FormIndex {
 
 const std::vector<TagRule>& TagTable() { return kTags; }
 
-void ApplyTag(Engine& e, std::string_view rest, const TRect& r, Pass pass) {
+namespace {
+
+// The form of the tag that starts rest, or null when the engine does not know it.
+[[gnu::always_inline]] inline const TagForm* FormOf(std::string_view rest) {
   static const FormIndex index;
   // A closing tag needs four characters ("</x>"); a shorter "</x" is no tag.
   const bool closing = rest[1] == '/' && rest.size() >= 4;
-  const TagForm* form = index.Find(closing, rest, closing ? 2 : 1);
+  return index.Find(closing, rest, closing ? 2 : 1);
+}
+
+}  // namespace
+
+TagRole RoleOfTag(std::string_view rest) {
+  const TagForm* form = FormOf(rest);
+  if (!form) return TagRole::None;
+  if (form->flags & kEndsLine) return TagRole::EndsLine;
+  if (form->handler == HiddenOn) return TagRole::HiddenOn;
+  if (form->handler == HiddenOff) return TagRole::HiddenOff;
+  if (form->handler == Image || form->handler == Widget) return TagRole::Object;
+  if (form->handler == Indent) return TagRole::Indent;
+  return TagRole::None;
+}
+
+void ApplyTag(Engine& e, std::string_view rest, const TRect& r, Pass pass) {
+  const TagForm* form = FormOf(rest);
   if (!form || ((form->flags & kPaintOnly) && pass != Pass::Draw)) return;
   if (form->flags & kEndsLine) e.lineEnded = true;
   const void* gt = std::memchr(rest.data(), '>', rest.size());

@@ -91,6 +91,22 @@ std::string Normalise(std::string_view in) {
   return out;
 }
 
+size_t AppendRunEntity(std::string_view at, std::string& out) {
+  if (at.substr(0, 6) == "&nbsp;") {
+    out += ' ';
+    return 6;
+  }
+  if (at.substr(0, 4) == "&lt;" || at.substr(0, 4) == "&gt;") {
+    out += at[1] == 'l' ? '<' : '>';
+    return 4;
+  }
+  size_t length = 0;
+  std::string character;
+  if (!ReadNumericReference(at, length, character)) return 0;
+  out += character == "&" ? "&&" : character;
+  return length;
+}
+
 // "&nbsp;", "&lt;" and "&gt;" inside a text run (lower case only).
 bool DecodeRunEntities(std::string_view run, std::string& out) {
   if (run.find('&') == std::string_view::npos) return false;
@@ -98,14 +114,8 @@ bool DecodeRunEntities(std::string_view run, std::string& out) {
   bool changed = false;
   for (size_t i = 0; i < run.size();) {
     if (run[i] == '&') {
-      const std::string_view rest = run.substr(i);
-      if (rest.substr(0, 6) == "&nbsp;") { out += ' '; i += 6; changed = true; continue; }
-      if (rest.substr(0, 4) == "&lt;") { out += '<'; i += 4; changed = true; continue; }
-      if (rest.substr(0, 4) == "&gt;") { out += '>'; i += 4; changed = true; continue; }
-      size_t length = 0;
-      std::string character;
-      if (ReadNumericReference(rest, length, character)) {
-        out += character == "&" ? "&&" : character;
+      const size_t length = AppendRunEntity(run.substr(i), out);
+      if (length > 0) {
         i += length;
         changed = true;
         continue;

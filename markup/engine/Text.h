@@ -15,6 +15,10 @@ std::string Normalise(std::string_view in);
 // as the runs draw it); false, with out untouched, when the run has none.
 bool DecodeRunEntities(std::string_view run, std::string& out);
 
+// The entity of a text run that starts at (as DecodeRunEntities replaces
+// them): appends its text to out and returns its length; 0 when none starts there.
+size_t AppendRunEntity(std::string_view at, std::string& out);
+
 // A numeric character reference at the start of at ("&#8364;", "&#x20AC;"):
 // true with its length and the UTF-8 of its character; false for anything
 // else, a missing ';', no digits, a surrogate, zero or a value past U+10FFFF.
