@@ -251,7 +251,8 @@ class Session {
   std::set<Ev> m_unhooked;
   // Edit cycles open: item id and href with EditStart raised.
   std::set<std::pair<std::uint64_t, std::string>> m_started;
-  std::optional<std::pair<std::uint64_t, std::string>> m_entered;
+  // Every (item id, href) whose cycle ever started since the control was built.
+  std::set<std::pair<std::uint64_t, std::string>> m_everStarted;
   std::vector<std::string> m_recent;
   std::map<Ev, int> m_counts;
   std::set<std::string> m_tolerated;
@@ -267,7 +268,6 @@ class Session {
   bool m_mouseDown = false;
   bool m_tearingDown = false;
   bool m_cycleDisturbed = false;  // the session changed items while a cycle was open
-  bool m_hoverDisturbed = false;  // ... or while the mouse was in a parameter
   int m_inStep = 0;               // handler actions in the current step
   std::unique_ptr<QObject> m_guard;
 };

@@ -61,6 +61,12 @@ void StartWatchdog() {
   });
 }
 
+// PARAM_RANDOM_VERBOSE set: every step, event and handler action goes to stderr.
+bool Verbose() {
+  static const bool verbose = qEnvironmentVariableIsSet("PARAM_RANDOM_VERBOSE");
+  return verbose;
+}
+
 std::uint64_t Mix(std::uint64_t a, std::uint64_t b) {
   Rng r(a * 0x9E3779B97F4A7C15ull ^ (b + 0x632BE59BD9B4E019ull));
   return r.Next();
@@ -165,8 +171,7 @@ void Session::Build() {
   m_touched.clear();
   m_written.clear();
   m_started.clear();
-  m_entered.reset();
-  m_hoverDisturbed = false;
+  m_everStarted.clear();
   m_cycleDisturbed = false;
   m_mouseDown = false;
   ++m_builds;
@@ -188,6 +193,7 @@ std::optional<Failure> Session::Run(const std::vector<Step>& steps) {
     m_freed = false;
     if (!m_control) Build();
     g_stepIndex = static_cast<int>(i);
+    if (Verbose()) std::fprintf(stderr, "step %zu: %s\n", i, Describe(steps[i]).c_str());
     g_stepStarted = NowMs();
     RunStep(steps[i]);
     // Back in the application's main loop: deferred deletes run, the screen updates.
@@ -386,6 +392,7 @@ void Session::Raised(Ev e, std::uint64_t id, const std::string& href, std::strin
   if (value) line += ", " + Quote(*value);
   if (oldValue && newValue) line += ", " + Quote(*oldValue) + " -> " + Quote(*newValue);
   line += ")";
+  if (Verbose()) std::fprintf(stderr, "    %s\n", line.c_str());
   m_recent.push_back(line);
   if (m_recent.size() > 24) m_recent.erase(m_recent.begin());
   if (m_failure) return;
@@ -395,16 +402,23 @@ void Session::Raised(Ev e, std::uint64_t id, const std::string& href, std::strin
     return;
   }
   const auto key = std::make_pair(id, Upper(href));
+  // A write is expected only into a parameter whose cycle started in that
+  // item (a TOGGLE flips without one), or after the session itself changed
+  // the items under an open cycle.
+  const auto expectWrite = [&] {
+    if (m_everStarted.count(key) || m_cycleDisturbed || ClassOf(id, href) == "TOGGLE") m_written.insert(key);
+  };
   switch (e) {
     case Ev::EditStart:
       if (m_started.empty()) m_cycleDisturbed = false;
       m_started.insert(key);
+      m_everStarted.insert(key);
       break;
     case Ev::EditDone:
       if (!m_started.count(key) && !m_cycleDisturbed && ClassOf(id, href) != "TOGGLE")
         Fail("done-without-start", "EditDone of " + href + " in item " + std::to_string(id) + " without its EditStart (not a TOGGLE)");
       m_started.erase(key);
-      m_written.insert(key);
+      expectWrite();
       break;
     case Ev::Query:
     case Ev::CustomEdit:
@@ -413,24 +427,21 @@ void Session::Raised(Ev e, std::uint64_t id, const std::string& href, std::strin
       break;
     case Ev::Select:
     case Ev::Click:
-      m_written.insert(key);
+      expectWrite();
       break;
     case Ev::Changed:
       if (oldValue && newValue && *oldValue == *newValue && ClassOf(id, href) != "DIR" && !m_cycleDisturbed)
         Fail("changed-same", "Changed of " + href + " with the same value " + Quote(*oldValue));
-      m_written.insert(key);
+      expectWrite();
       break;
     case Ev::ControlClick:
       m_written.insert({id, "#" + href});
       break;
-    case Ev::Enter:  // moving from one parameter straight onto another raises no Exit between
-      m_entered = key;
-      m_hoverDisturbed = false;
-      break;
+    case Ev::Enter:
     case Ev::Exit:
-      if (m_entered && !m_hoverDisturbed && m_entered->second != key.second && !href.empty())
-        Fail("exit-other", "Exit of " + href + " while the last parameter entered is " + m_entered->second);
-      m_entered.reset();
+      // Hover events follow no cycle: moving from one parameter straight onto
+      // another raises no Exit between, and the tree raises Enter only for a
+      // new node.
       break;
     default:
       break;
@@ -448,6 +459,7 @@ void Session::Perform(Action a, std::uint64_t id, const std::string& href, std::
                       TStringList* list) {
   const std::uint64_t pick = Mix(m_current.c + 1000u * m_current.b, static_cast<std::uint64_t>(++m_inStep));
   m_recent.push_back(std::string("  handler: ") + Name(a));
+  if (Verbose()) std::fprintf(stderr, "      handler: %s\n", Name(a));
   if (!m_control) return;
   switch (a) {
     case Action::ChangeValue:
@@ -523,8 +535,7 @@ void Session::AnswerNestedLoop() {
   if (QThread::currentThread()->loopLevel() <= m_ownLoops) return;
   QWidget* w = QApplication::activePopupWidget();
   if (!w) w = QApplication::activeModalWidget();
-  static const bool verbose = qEnvironmentVariableIsSet("PARAM_RANDOM_VERBOSE");
-  if (verbose)
+  if (Verbose())
     std::fprintf(stderr, "nested loop level %d in step %d: %s\n", QThread::currentThread()->loopLevel(),
                  m_stepIndex, w ? w->metaObject()->className() : "nothing to answer");
   if (!w || w->objectName() == QLatin1String("randomizedDialog")) return;
@@ -573,7 +584,6 @@ void Session::Fail(const std::string& rule, const std::string& what) {
 
 void Session::DisturbCycles() {
   m_cycleDisturbed = true;
-  m_hoverDisturbed = true;
 }
 
 // The shadow follows what the session did itself: items that appeared are

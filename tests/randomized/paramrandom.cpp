@@ -158,6 +158,7 @@ int main(int argc, char** argv) {
     int seeds = 0;
     const std::uint64_t first = seed;
     while (clock.elapsed() < ms) {
+      std::fprintf(stderr, "running control %s seed %llu\n", control.c_str(), static_cast<unsigned long long>(seed));
       const auto list = randomized::Generate(seed, count);
       if (const auto f = randomized::RunSteps(control, seed, list, tolerated)) return Report(control, seed, list, *f);
       steps += count;
