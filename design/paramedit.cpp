@@ -1,6 +1,5 @@
 #include "design/paramedit.h"
 
-#include <QTextDocument>
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
@@ -16,6 +15,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
