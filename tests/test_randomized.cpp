@@ -93,6 +93,16 @@ TEST(Randomized, DISABLED_ListBoxItemDeletedByTheCommitOfThePreviousEdit) {
          "dblclick:359:584:779 click:550:537:441 click:920:975:511");
 }
 
+// Hiding the check list while the mouse is on a parameter: the leave that
+// Qt's hide sends raises OnParamExit, whose handler deletes the control (as a
+// form that closes does), and Qt's hide then goes on with the freed widget
+// (a crash under the sanitizers). Raising Exit later, or not from a hide,
+// would let a handler free the control. Seed 72680499 (400 steps, a long run
+// under the sanitizers), shrunk to 5 steps.
+TEST(Randomized, DISABLED_CheckListFreedByTheExitOfAHide) {
+  Replay("checklist", 72680499, "rewrite:681:467:161 rewrite:94:799:269 move:592:769:820 arm:908:856:416 look:578:600:316");
+}
+
 TEST(Randomized, Label) { RunControl("label"); }
 TEST(Randomized, ListBox) { RunControl("listbox"); }
 TEST(Randomized, CheckList) { RunControl("checklist"); }

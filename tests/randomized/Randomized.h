@@ -239,6 +239,7 @@ class Session {
 
   Adapter& m_adapter;
   Rng m_rng;
+  std::uint64_t m_seed;
   std::unique_ptr<QWidget> m_window, m_other;
   QPointer<QWidget> m_sibling;
   QPointer<QWidget> m_control;

@@ -123,7 +123,7 @@ void TypeText(QPointer<QWidget> to, const QString& text) {
 
 void Session::SetWatchdogSeconds(int seconds) { g_watchdogSeconds = seconds; }
 
-Session::Session(Adapter& adapter, std::uint64_t buildSeed) : m_adapter(adapter), m_rng(buildSeed) {
+Session::Session(Adapter& adapter, std::uint64_t buildSeed) : m_adapter(adapter), m_rng(buildSeed), m_seed(buildSeed) {
   StartWatchdog();
   m_adapter.session = this;
   m_window = std::make_unique<QWidget>();
@@ -180,7 +180,8 @@ void Session::Build() {
 std::optional<Failure> Session::Run(const std::vector<Step>& steps) {
   {
     std::lock_guard<std::mutex> lock(g_runMutex);
-    g_runText = std::string("control: ") + m_adapter.Name() + "\nsteps: " + ToText(steps);
+    g_runText = std::string("control ") + m_adapter.Name() + ", seed " + std::to_string(m_seed) +
+                "\nsteps: " + ToText(steps);
   }
   m_failure.reset();
   m_stepIndex = -1;
