@@ -103,6 +103,18 @@ TEST(Randomized, DISABLED_CheckListFreedByTheExitOfAHide) {
   Replay("checklist", 72680499, "rewrite:681:467:161 rewrite:94:799:269 move:592:769:820 arm:908:856:416 look:578:600:316");
 }
 
+// A hang: after node operations, a font change, a resize to 593 by 61 pixels,
+// a rewrite and clicks, a Down key leaves the tree's scroll area laying itself
+// out for ever (a scroll bar shown and hidden in turn: the posted layout
+// requests never end). Seed 72680504 (400 steps, a long run), shrunk to 14
+// steps; the session's watchdog ends the process after 60 s.
+TEST(Randomized, DISABLED_TreeViewScrollBarsNeverSettle) {
+  Replay("treeview", 72680504,
+         "struct:278:869:977 arm:91:997:480 click:302:979:852 struct:626:297:135 look:607:102:53 "
+         "struct:188:735:18 resize:591:573:53 rclick:408:69:384 key:456:694:862 click:674:286:821 "
+         "rewrite:487:545:494 click:140:857:369 type:61:500:441 key:55:45:845");
+}
+
 TEST(Randomized, Label) { RunControl("label"); }
 TEST(Randomized, ListBox) { RunControl("listbox"); }
 TEST(Randomized, CheckList) { RunControl("checklist"); }
