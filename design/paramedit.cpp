@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -34,6 +35,16 @@ std::string Upper(std::string_view s) {
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The memo's text as typed, its lines joined with line feeds. (Its plain-text
+// read turns no-break spaces into blanks, which would lose them from the markup.)
+QString MemoPlain(const QPlainTextEdit* memo) {
+  QString t = memo->document()->toRawText();
+  for (QChar& c : t)
+    if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1)
+      c = QLatin1Char('\n');
+  return t;
+}
 
 void Clamp(TMemoText& m) {
   const int size = static_cast<int>(m.Text.size());
@@ -440,13 +451,13 @@ void TParamEditorBase::SetFieldNames(const TStringList& names) { m_fieldNames.As
 // ---- the memo
 
 std::string TParamEditorBase::GetHTMLString() const {
-  QString t = Memo1->toPlainText();
+  QString t = MemoPlain(Memo1);
   t.remove(QChar('\n'));
   return t.toStdString();
 }
 
 std::string TParamEditorBase::MemoText() const {
-  QString t = Memo1->toPlainText();
+  QString t = MemoPlain(Memo1);
   t.replace(QChar('\n'), QStringLiteral("\r\n"));
   return t.toStdString();
 }
@@ -459,7 +470,7 @@ void TParamEditorBase::SetMemoText(const std::string& text) {
 }
 
 TMemoText TParamEditorBase::GetMemo() const {
-  const QString t = Memo1->toPlainText();
+  const QString t = MemoPlain(Memo1);
   const QTextCursor c = Memo1->textCursor();
   const int s = std::min(c.selectionStart(), static_cast<int>(t.size()));
   const int e = std::min(c.selectionEnd(), static_cast<int>(t.size()));
@@ -474,7 +485,7 @@ void TParamEditorBase::SetMemo(const TMemoText& in) {
   TMemoText m = in;
   Clamp(m);
   const QString t = QString::fromStdString(m.Text);
-  if (t != Memo1->toPlainText()) {
+  if (t != MemoPlain(Memo1)) {
     // Through the cursor, so that the edit can be undone.
     QTextCursor all(Memo1->document());
     all.select(QTextCursor::Document);

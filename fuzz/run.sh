@@ -11,7 +11,7 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" >/dev/null
 cmake --build build-fuzz
 export QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
-for t in engine utils picture treetext listops; do
+for t in engine utils picture treetext listops design; do
   mkdir -p build-fuzz/corpus/$t
   ./build-fuzz/fuzz/fuzz_$t build-fuzz/corpus/$t fuzz/corpus/$t -max_total_time="$secs" -max_len=4096 \
     -timeout=10 -print_final_stats=1

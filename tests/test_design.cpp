@@ -1374,3 +1374,15 @@ TEST(ParamInfoDialog, FreeingTheEditorWhileTheDialogIsOpenInsertsNothing) {
   QTest::mouseClick(d->ToolButton12, Qt::LeftButton);
   SUCCEED();
 }
+
+// Text the markup editor takes in comes back as it was: no-break spaces stay
+// no-break spaces (a plain-text read of the memo turns them into blanks), in
+// the memo's text and in the text its tag commands work on.
+TEST(DesignMemo, KeepsNoBreakSpaces) {
+  Tparameditor editor;
+  const std::string text = "a\xC2\xA0" "b <a href=\"p\">1\xC2\xA0" "000</a>\r\nsecond\xC2\xA0line";
+  editor.SetMemoText(text);
+  EXPECT_EQ(editor.MemoText(), text);
+  EXPECT_EQ(editor.GetMemo().Text, "a\xC2\xA0" "b <a href=\"p\">1\xC2\xA0" "000</a>\nsecond\xC2\xA0line");
+  EXPECT_EQ(editor.GetHTMLString(), "a\xC2\xA0" "b <a href=\"p\">1\xC2\xA0" "000</a>second\xC2\xA0line");
+}
