@@ -2,6 +2,7 @@
 
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <array>
 
 #include "controls/ParamAccessible.h"
@@ -218,8 +219,10 @@ bool TParamInteraction::WriteMarkup(TParamItem item, const std::string& markup, 
 }
 
 void TParamInteraction::ItemGone(TParamItem item) {
+  const std::vector<TParamItem*> edits = m_cycle->ItemRefs();
   for (TParamItem* ref : ItemRefs())
-    if (*ref == item) *ref = ref == &m_cycle->EditedItem() ? kParamItemGone : kNoParamItem;
+    if (*ref == item)
+      *ref = std::find(edits.begin(), edits.end(), ref) != edits.end() ? kParamItemGone : kNoParamItem;
   if (m_hoverItem == kNoParamItem) m_hoverIndex = -1;
 }
 
@@ -252,7 +255,7 @@ TRect TParamInteraction::ParamRect(TParamItem item, int n) {
 
 // ------------------------------------------------------------------- mouse
 
-bool TParamInteraction::Exit(TParamItem underMouse) {
+TParamEvent TParamInteraction::LeaveEntered(TParamItem underMouse) {
   const std::string left = m_entered;
   const TParamItem leftItem = m_enteredItem;
   m_entered.clear();
@@ -263,11 +266,16 @@ bool TParamInteraction::Exit(TParamItem underMouse) {
   m_hoverIndex = -1;
   m_hoverItem = kNoParamItem;
   Application->CancelHint();
-  TParamEvent e{TParamEventKind::Exit};
+  TParamEvent e(TParamEventKind::Exit);
   e.item = m_policy.exitItemUnderMouse ? underMouse : leftItem;
   e.href = left;
   e.value = ValueOf(leftItem != kNoParamItem && m_host->ItemExists(leftItem) ? leftItem : kNoParamItem, left,
                     m_policy.exitValueStored);
+  return e;
+}
+
+bool TParamInteraction::Exit(TParamItem underMouse) {
+  TParamEvent e = LeaveEntered(underMouse);
   return Raise(e);
 }
 
@@ -328,6 +336,15 @@ bool TParamInteraction::MouseLeave() {
   m_hotId.clear();
   if (m_entered.empty()) {
     m_hoverItem = kNoParamItem;
+    return true;
+  }
+  QWidget* widget = m_host->Widget();
+  if (widget && !widget->isVisible()) {
+    // The leave that Qt's hide sends: Qt goes on with the widget after it,
+    // so the exit comes once that is done, when a handler may free the control.
+    QTimer::singleShot(0, widget, [this, alive = m_life.Watch(), e = LeaveEntered(kNoParamItem)]() mutable {
+      if (!alive.expired()) m_host->Raise(e);
+    });
     return true;
   }
   return Exit(kNoParamItem);
@@ -497,9 +514,14 @@ void TParamInteraction::StartParamEdit(TParamItem item, const std::string& href,
   // that edit goes into its own item.
   if (href.empty() || m_inStart || item == kNoParamItem || !m_host->ItemExists(item)) return;
   const auto alive = m_life.Watch();
-  if (!m_cycle->FlushCommits() || alive.expired()) return;  // the edit before this one still writes into its own item
-  if (!m_host->ItemExists(item)) return;
-  TRect r = rect;
+  // The edit before this one still writes into its own item; its handlers
+  // may move this one, which is followed meanwhile.
+  const TParamItem before = m_downItem = item;
+  if (!m_cycle->FlushCommits() || alive.expired()) return;
+  item = m_downItem;
+  m_downItem = kNoParamItem;
+  if (item == kNoParamItem || !m_host->ItemExists(item)) return;
+  TRect r = item == before ? rect : ParamRect(item, PositionIn(item, href));
   if (r.Left > m_host->Widget()->width()) r = m_host->ItemRect(item);
   const std::string markup = m_host->ItemMarkup(item);
   m_focus = PositionOf(QuotedHrefs(markup), href);

@@ -215,7 +215,9 @@ class TParamInteraction {
   TParamItem EditedItem() const { return m_cycle->EditedItem(); }
   /// Every item the core points at, for a host whose items move to keep them pointing at theirs.
   std::vector<TParamItem*> ItemRefs() {
-    return {&m_cycle->EditedItem(), &m_pressedItem, &m_hoverItem, &m_enteredItem, &m_downItem};
+    std::vector<TParamItem*> refs = m_cycle->ItemRefs();
+    refs.insert(refs.end(), {&m_pressedItem, &m_hoverItem, &m_enteredItem, &m_downItem});
+    return refs;
   }
   /// The host's item was deleted: nothing points at it any more.
   void ItemGone(TParamItem item);
@@ -225,8 +227,10 @@ class TParamInteraction {
   friend class CycleHost;
   // Raises e; false when the control was freed meanwhile.
   bool Raise(TParamEvent& e);
-  // Hover ends: OnParamExit for the parameter left (with item), the cursor back.
-  bool Exit(TParamItem item);
+  // Hover ends: the cursor back, the highlight gone; the exit event for the parameter left.
+  TParamEvent LeaveEntered(TParamItem underMouse);
+  // Hover ends and OnParamExit is raised; false when the control was freed meanwhile.
+  bool Exit(TParamItem underMouse);
   // Opens the editor of the current item's focused parameter; false when there is none.
   bool EditFocused();
   void RepaintHover() {

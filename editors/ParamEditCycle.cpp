@@ -117,12 +117,29 @@ void TParamEditCycle::Place(const std::string& cls, const TRect& R, TPoint& at, 
   }
 }
 
+std::vector<TParamItem*> TParamEditCycle::ItemRefs() {
+  std::vector<TParamItem*> refs{&m_item};
+  for (TParamItem& i : m_editorItems) refs.push_back(&i);
+  return refs;
+}
+
 template <class E>
 void TParamEditCycle::Connect(E* editor, const std::string& href) {
   editor->SetParent(m_host->HostWidget());
   editor->Param = href;
-  editor->OnUpdate = [this](TObject* sender, const std::string& param, const std::string& text) {
+  const size_t slot = static_cast<QWidget*>(editor) == m_edit   ? 0
+                      : static_cast<QWidget*>(editor) == m_spin ? 1
+                      : static_cast<QWidget*>(editor) == m_mask ? 2
+                      : static_cast<QWidget*>(editor) == m_list ? 3
+                                                                : 4;
+  m_editorItems[slot] = m_item;
+  editor->OnUpdate = [this, slot](TObject* sender, const std::string& param, const std::string& text) {
+    // The commit goes to the item this editor was opened for, wherever that
+    // is now, even when a newer edit has started meanwhile.
+    std::swap(m_item, m_editorItems[slot]);
+    const auto alive = m_life.Watch();
     ControlUpdate(sender, param, text);  // the editor checks its own life afterwards
+    if (!alive.expired()) std::swap(m_item, m_editorItems[slot]);
   };
   editor->OnReturn = [this](TObject* sender) { AdvanceEdit(sender); };
   // Hover and hints come back as soon as no editor is open.

@@ -11,7 +11,9 @@
 /// and otherwise does nothing.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <vector>
 #include <memory>
 #include <string>
 #include <utility>
@@ -148,6 +150,9 @@ class TParamEditCycle {
   /// The item of the current or last edit (kParamItemGone once deleted): a
   /// host whose items move keeps it pointing at its item.
   TParamItem& EditedItem() { return m_item; }
+  /// Every item the cycle points at (the edit's and each open editor's): a
+  /// host whose items move keeps them pointing at theirs.
+  std::vector<TParamItem*> ItemRefs();
   /// The item the edit's writes and events go to: the edited one while it
   /// exists (none once deleted), else the host's current one.
   TParamItem Target();
@@ -216,6 +221,8 @@ class TParamEditCycle {
   TPopupDatePicker* m_date;
   TPopupMenu* m_menu;
   TParamItem m_item = kNoParamItem;
+  // The item each editor was opened for (edit, spin, mask, list, date): its commit goes there.
+  std::array<TParamItem, 5> m_editorItems{kNoParamItem, kNoParamItem, kNoParamItem, kNoParamItem, kNoParamItem};
   std::string m_menuParam;
   std::string m_dirInitial;
   TPoint m_dirAnchor;

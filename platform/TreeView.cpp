@@ -137,6 +137,7 @@ void TTreeNode::SetText(const std::string& v) {
   TCustomTreeView* view = TreeView();
   const QModelIndex i = view->IndexOf(this);
   view->m_model->dataChanged(i, i);
+  view->FitColumn(true);
   view->NodeTextChanged(this);
 }
 
@@ -435,7 +436,7 @@ TCustomTreeView::TCustomTreeView(TComponent* AOwner, QWidget* parent)
   setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
   header()->setStretchLastSection(false);
-  header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  header()->setSectionResizeMode(0, QHeaderView::Fixed);  // FitColumn sizes it
   // The column is as wide as the widest caption among the rows in view (the
   // scroll range follows as rows scroll in): a long expanded tree is not
   // measured row by row.
@@ -870,7 +871,7 @@ void TCustomTreeView::focusOutEvent(QFocusEvent* e) {
 void TCustomTreeView::scrollContentsBy(int dx, int dy) {
   QTreeView::scrollContentsBy(dx, dy);
   // Rows scrolled into view count in the column width (measured once each).
-  if (dy != 0) header()->resizeSections(QHeaderView::ResizeToContents);
+  if (dy != 0) FitColumn(false);
   const int pos = HorzScrollPos();
   if (pos != m_lastHorz) {
     const int old = m_lastHorz;
@@ -945,7 +946,18 @@ int TCustomTreeView::RowsBottom() const {
   return r.isValid() ? r.bottom() + 1 : 0;
 }
 
+void TCustomTreeView::FitColumn(bool mayNarrow) {
+  const int need = sizeHintForColumn(0), now = header()->sectionSize(0);
+  if (need > now || (mayNarrow && need >= 0 && need != now)) header()->resizeSection(0, std::max(0, need));
+}
+
+void TCustomTreeView::doItemsLayout() {
+  TControlT<QTreeView>::doItemsLayout();
+  FitColumn(true);
+}
+
 void TCustomTreeView::updateGeometries() {
+  FitColumn(false);
   TControlT<QTreeView>::updateGeometries();
   // Sideways one level per arrow click (the view's own step is half the page).
   horizontalScrollBar()->setSingleStep(std::max(1, indentation()));

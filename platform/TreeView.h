@@ -343,6 +343,13 @@ class TCustomTreeView : public TControlT<QTreeView> {
   // ---- Qt
   /// Scrolls; rows coming into view count in the column width, and HorzScrolled hears of horizontal moves.
   void scrollContentsBy(int dx, int dy) override;
+  /// Sizes the column to what the rows in view need. A scroll or a resize
+  /// only widens it (mayNarrow false): were it to narrow as rows leave the
+  /// view, scroll bars that come and go with the width and height would
+  /// scroll and resize the rows again, for ever. A new layout or caption may narrow it.
+  void FitColumn(bool mayNarrow);
+  /// Lays the rows out again and sizes the column to them.
+  void doItemsLayout() override;
   /// Shows the control's hints instead of the view's tool tips while ShowHint is on.
   bool viewportEvent(QEvent* e) override;
   /// Draws the classic dotted lines and boxed plus and minus buttons, as ShowLines and ShowButtons say.

@@ -11,10 +11,7 @@
 namespace {
 
 // The budget of ./test.sh: these seeds, this many steps each, per control.
-// (Seeds 1 to 3 meet the faults of the DISABLED_ rows below in the list
-// controls and the tree; these do not, so that the suite stays green until
-// they are mended.)
-constexpr std::uint64_t kSeeds[] = {4, 5, 6};
+constexpr std::uint64_t kSeeds[] = {1, 2, 3, 4, 5, 6};
 constexpr int kSteps = 150;
 
 std::string Report(const std::string& control, std::uint64_t seed, const std::vector<randomized::Step>& steps,
@@ -49,21 +46,20 @@ void Replay(const std::string& control, std::uint64_t seed, const std::string& t
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// Findings of the long runs, shrunk. Each fails until its fault is mended; then
-// drop the DISABLED_ prefix.
+// Findings of the long runs, shrunk; each failed until its fault was mended.
 
 // An editor still open in item A commits only once a click has addressed a new
 // edit in item B: the value goes into the parameter of the same name in B.
 // Seed 7 (150 steps), shrunk to: a move, a rewrite, a SPIN edit of p2 in one
 // item, a QUERY click in another, Return.
-TEST(Randomized, DISABLED_ListBoxCommitOfAnOldEditGoesIntoTheNewItem) {
+TEST(Randomized, ListBoxCommitOfAnOldEditGoesIntoTheNewItem) {
   Replay("listbox", 7, "struct:356:822:8 rewrite:911:902:560 click:946:354:46 click:985:762:46 key:506:893:494");
 }
 
 // The same in the tree: the SPIN editor of p5 in one node commits after a
 // double click started a TIME edit in another node, and p5 of that node gets
 // the value. Seed 1 (150 steps), shrunk to 3 steps.
-TEST(Randomized, DISABLED_TreeViewCommitOfAnOldEditGoesIntoTheNewNode) {
+TEST(Randomized, TreeViewCommitOfAnOldEditGoesIntoTheNewNode) {
   Replay("treeview", 1, "click:116:878:932 dblclick:3:334:143 arm:534:394:994");
 }
 
@@ -71,14 +67,14 @@ TEST(Randomized, DISABLED_TreeViewCommitOfAnOldEditGoesIntoTheNewNode) {
 // in item 4, a press on item 6 beside its parameters, Return: OnParamEditDone
 // names item 6 while OnParamSelect and OnParamChanged name item 4. Seed 7,
 // shrunk to 4 steps.
-TEST(Randomized, DISABLED_ListBoxEditDoneNamesTheSelectedItem) {
+TEST(Randomized, ListBoxEditDoneNamesTheSelectedItem) {
   Replay("listbox", 7, "rewrite:911:902:560 click:985:762:46 press:684:445:504 key:506:893:494");
 }
 
 // The same in the check list: a TIME edit of p5 in one item, a click that
 // starts an edit in another, the first editor's OnParamEditDone names a third
 // item. Seed 2 (150 steps), shrunk to 4 steps.
-TEST(Randomized, DISABLED_CheckListEditDoneNamesAnotherItem) {
+TEST(Randomized, CheckListEditDoneNamesAnotherItem) {
   Replay("checklist", 2, "rewrite:208:336:561 click:883:930:353 click:538:907:581 click:59:74:860");
 }
 
@@ -87,7 +83,7 @@ TEST(Randomized, DISABLED_CheckListEditDoneNamesAnotherItem) {
 // the new edit with the item index from before the delete and the list
 // throws "List index out of bounds" out of the mouse handler (through Qt's
 // event delivery: an application ends there). Seed 10 (150 steps), shrunk to 8 steps.
-TEST(Randomized, DISABLED_ListBoxItemDeletedByTheCommitOfThePreviousEdit) {
+TEST(Randomized, ListBoxItemDeletedByTheCommitOfThePreviousEdit) {
   Replay("listbox", 10,
          "arm:684:302:320 arm:55:453:536 struct:114:847:186 struct:840:636:223 rewrite:427:941:695 "
          "dblclick:359:584:779 click:550:537:441 click:920:975:511");
@@ -96,19 +92,19 @@ TEST(Randomized, DISABLED_ListBoxItemDeletedByTheCommitOfThePreviousEdit) {
 // Hiding the check list while the mouse is on a parameter: the leave that
 // Qt's hide sends raises OnParamExit, whose handler deletes the control (as a
 // form that closes does), and Qt's hide then goes on with the freed widget
-// (a crash under the sanitizers). Raising Exit later, or not from a hide,
-// would let a handler free the control. Seed 72680499 (400 steps, a long run
-// under the sanitizers), shrunk to 5 steps.
-TEST(Randomized, DISABLED_CheckListFreedByTheExitOfAHide) {
+// (a crash). The exit of a hide now comes once Qt is done with it. Seed
+// 72680499 (400 steps, a long run under the sanitizers), shrunk to 5 steps.
+TEST(Randomized, CheckListFreedByTheExitOfAHide) {
   Replay("checklist", 72680499, "rewrite:681:467:161 rewrite:94:799:269 move:592:769:820 arm:908:856:416 look:578:600:316");
 }
 
 // A hang: after node operations, a font change, a resize to 593 by 61 pixels,
 // a rewrite and clicks, a Down key leaves the tree's scroll area laying itself
-// out for ever (a scroll bar shown and hidden in turn: the posted layout
-// requests never end). Seed 72680504 (400 steps, a long run), shrunk to 14
-// steps; the session's watchdog ends the process after 60 s.
-TEST(Randomized, DISABLED_TreeViewScrollBarsNeverSettle) {
+// out for ever (the column narrowed as rows left the view, a scroll bar went,
+// rows came back, the column widened, the bar came...). Seed 72680504 (400
+// steps, a long run), shrunk to 14 steps; the session's watchdog would end
+// the process after 60 s.
+TEST(Randomized, TreeViewScrollBarsNeverSettle) {
   Replay("treeview", 72680504,
          "struct:278:869:977 arm:91:997:480 click:302:979:852 struct:626:297:135 look:607:102:53 "
          "struct:188:735:18 resize:591:573:53 rclick:408:69:384 key:456:694:862 click:674:286:821 "
