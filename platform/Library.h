@@ -7,7 +7,7 @@
 #include <string>
 
 /// A loaded shared library, nullptr when none.
-using HMODULE = void*;
+using HMODULE = void*;  // a QLibrary behind the scenes
 
 /// Loads a shared library by name (or its mapped file, see SetLibraryMapping); nullptr when it cannot be loaded.
 HMODULE LoadLibraryA(const char* name);

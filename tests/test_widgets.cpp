@@ -9,7 +9,7 @@ namespace {
 // Reloads the visual-style library from the given file ("" for the one built with the library).
 void LoadThemeLibrary(const std::string& file) {
   ParXPVSFinalize();
-  SetLibraryMapping("UXTHEME.DLL", file.empty() ? "libparamuxtheme.so" : file);
+  SetLibraryMapping("UXTHEME.DLL", file.empty() ? "paramuxtheme" : file);
   ParXPVSInitialize();
 }
 
