@@ -13,7 +13,9 @@
 /// application includes the control headers.
 #pragma once
 
+#include <QCursor>
 #include <QPointer>
+#include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -125,6 +127,33 @@ class TParamItemHost {
   virtual void SetCursor(TCursor c) = 0;
   /// The control's TabStop.
   virtual bool TabStop() = 0;
+};
+
+/// The widget services of a host for one of the library's controls: the
+/// control repaints, takes the cursor and maps to the screen itself; its
+/// mouse area is the widget its mouse events come from (the control, or its viewport).
+template <class Control>
+class TParamControlHost : public TParamItemHost {
+ public:
+  /// Services of control, whose mouse events come from mouseArea.
+  TParamControlHost(Control* control, QWidget* mouseArea) : m_control(control), m_mouseArea(mouseArea) {}
+  QWidget* Widget() override { return m_control; }
+  TPoint ClientToScreen(const TPoint& p) override { return m_control->ClientToScreen(p); }
+  TPoint MousePos() override {
+    const QPoint p = m_mouseArea->mapFromGlobal(QCursor::pos());
+    return TPoint(p.x(), p.y());
+  }
+  bool MouseInside() override {
+    return m_mouseArea->isVisible() && m_mouseArea->rect().contains(m_mouseArea->mapFromGlobal(QCursor::pos()));
+  }
+  void Repaint(const TRect& r) override { m_control->InvalidateRect(r, true); }
+  TCursor Cursor() override { return m_control->Cursor(); }
+  void SetCursor(TCursor c) override { m_control->SetCursor(c); }
+  bool TabStop() override { return m_control->TabStop(); }
+
+ protected:
+  Control* m_control;    ///< the control
+  QWidget* m_mouseArea;  ///< where its mouse events come from
 };
 
 /// The shared interaction of a parameter control: the control forwards its

@@ -57,9 +57,9 @@ struct NoItem {};
 }  // namespace
 
 // The label's addressing: one item, its whole markup, laid out in the text rectangle.
-class TParamLabel::Host : public TParamItemHost {
+class TParamLabel::Host : public TParamControlHost<TParamLabel> {
  public:
-  explicit Host(TParamLabel* label) : m_label(label) {}
+  explicit Host(TParamLabel* label) : TParamControlHost(label, label), m_label(label) {}
   TParamItem ItemAt(const TPoint&) override { return 0; }
   bool ItemExists(TParamItem item) override { return item == 0; }
   std::string ItemMarkup(TParamItem) override { return m_label->Markup(); }
@@ -88,20 +88,6 @@ class TParamLabel::Host : public TParamItemHost {
   TParamItem NextItem(TParamItem item) override { return item == kNoParamItem ? 0 : kNoParamItem; }
   int AccessIndex(TParamItem) override { return -1; }
   bool Raise(TParamEvent& e) override { return RaiseParamEvent(m_label, NoItem{}, e); }
-  QWidget* Widget() override { return m_label; }
-  TPoint ClientToScreen(const TPoint& p) override { return m_label->ClientToScreen(p); }
-  TPoint MousePos() override {
-    const QPoint p = m_label->mapFromGlobal(QCursor::pos());
-    return TPoint(p.x(), p.y());
-  }
-  bool MouseInside() override {
-    const TPoint p = MousePos();
-    return m_label->isVisible() && m_label->rect().contains(p.X, p.Y);
-  }
-  void Repaint(const TRect& r) override { m_label->InvalidateRect(r, true); }
-  TCursor Cursor() override { return m_label->Cursor(); }
-  void SetCursor(TCursor c) override { m_label->SetCursor(c); }
-  bool TabStop() override { return m_label->TabStop(); }
 
  private:
   TParamLabel* m_label;

@@ -53,7 +53,7 @@ class TParamInteraction;
 /// A static text showing markup whose parameters the user edits in place:
 /// a click, or F2, Return or space on the focused parameter, opens the editor
 /// of its class and the new value is written back into the markup.
-class TParamLabel : public TStaticText, public TParamLookProperties<TParamLabel> {
+class TParamLabel : public TStaticText, public TParamLookProperties<TParamLabel>, public TParamEditOptions {
   Q_OBJECT
   // The markup and look as Qt properties, for Qt Designer and .ui forms.
   /// htmlText: the HTMLText lines joined with line breaks.
@@ -119,10 +119,6 @@ class TParamLabel : public TStaticText, public TParamLookProperties<TParamLabel>
   void SetHTMLText(const TStringList& value);
   /// Convenience: the markup as one text (lines split at line breaks).
   void SetHTML(const std::string& markup) { m_html.SetText(markup); }
-  /// After Return commits an editor, the next parameter's editor opens (default false).
-  bool AdvanceOnReturn() const { return m_options.advanceOnReturn; }
-  /// Sets AdvanceOnReturn.
-  void SetAdvanceOnReturn(bool v) { m_options.advanceOnReturn = v; }
   /// After each paint the label takes the size of its text plus 6 pixels (default false).
   bool AutoSizing() const { return m_autoSizing; }
   /// Sets AutoSizing and repaints.
@@ -147,14 +143,6 @@ class TParamLabel : public TStaticText, public TParamLookProperties<TParamLabel>
   TBorderStyle BorderStyle() const { return m_borderStyle; }
   /// Sets BorderStyle and repaints.
   void SetBorderStyle(TBorderStyle v) { m_borderStyle = v; Invalidate(); }
-  /// The EDIT box widens as the user types (default false).
-  bool EditAutoSize() const { return m_options.editAutoSize; }
-  /// Sets EditAutoSize.
-  void SetEditAutoSize(bool v) { m_options.editAutoSize = v; }
-  /// Stored for a value edited to empty; opens as an empty editor (default "?").
-  const std::string& EmptyParam() const { return m_options.emptyParam; }
-  /// Sets EmptyParam.
-  void SetEmptyParam(const std::string& v) { m_options.emptyParam = v; }
   /// Highlight the parameter under the mouse (default true).
   bool Hover() const { return m_options.hover; }
   /// Sets Hover and repaints.
@@ -179,10 +167,6 @@ class TParamLabel : public TStaticText, public TParamLookProperties<TParamLabel>
   TColor ParamColor() const { return m_paramColor; }
   /// Sets ParamColor and repaints when it changes.
   void SetParamColor(TColor v);
-  /// The entries of MENU and LIST parameters are sorted (default false).
-  bool ParamListSorted() const { return m_options.paramListSorted; }
-  /// Sets ParamListSorted.
-  void SetParamListSorted(bool v) { m_options.paramListSorted = v; }
   /// A parameter's hint (or its href) shows as its tooltip (default false).
   bool ParamHint() const { return m_options.paramHint; }
   /// Sets ParamHint; on also turns ShowHint on.
@@ -327,7 +311,6 @@ class TParamLabel : public TStaticText, public TParamLookProperties<TParamLabel>
   std::string Markup() const { return m_html.Text(); }
 
   TStringList m_html;
-  TParamOptions m_options;
   bool m_autoSizing = false;
   TBevelCut m_bevelInner = bvNone, m_bevelOuter = bvNone;
   int m_bevelWidth = 1, m_borderWidth = 0;

@@ -53,9 +53,9 @@ class TParamListAccessSource : public TParamAccessSource {
 };
 
 // A list's addressing: items by index, each laid out in its text rectangle.
-class TParamListBase::Host : public TParamItemHost {
+class TParamListBase::Host : public TParamControlHost<TParamListBase> {
  public:
-  explicit Host(TParamListBase* list) : m_list(list) {}
+  explicit Host(TParamListBase* list) : TParamControlHost(list, list->viewport()), m_list(list) {}
   TParamItem ItemAt(const TPoint& p) override { return m_list->ItemAtPos(p, true); }
   bool ItemExists(TParamItem item) override { return item >= 0 && item < m_list->Count(); }
   std::string ItemMarkup(TParamItem item) override { return m_list->Items()->Strings(Index(item)); }
@@ -74,17 +74,6 @@ class TParamListBase::Host : public TParamItemHost {
   TParamItem NextItem(TParamItem item) override { return item + 1 < m_list->Count() ? item + 1 : kNoParamItem; }
   int AccessIndex(TParamItem item) override { return Index(item); }
   bool Raise(TParamEvent& e) override { return m_list->RaiseEvent(e); }
-  QWidget* Widget() override { return m_list; }
-  TPoint ClientToScreen(const TPoint& p) override { return m_list->ClientToScreen(p); }
-  TPoint MousePos() override { return m_list->ScreenToClient(TPoint(QCursor::pos().x(), QCursor::pos().y())); }
-  bool MouseInside() override {
-    QWidget* v = m_list->viewport();
-    return v->isVisible() && v->rect().contains(v->mapFromGlobal(QCursor::pos()));
-  }
-  void Repaint(const TRect& r) override { m_list->InvalidateRect(r, true); }
-  TCursor Cursor() override { return m_list->Cursor(); }
-  void SetCursor(TCursor c) override { m_list->SetCursor(c); }
-  bool TabStop() override { return m_list->TabStop(); }
 
  private:
   static int Index(TParamItem item) { return static_cast<int>(item); }

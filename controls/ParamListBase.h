@@ -58,7 +58,8 @@ enum class TParamControlKind;
 /// whose parameters the user edits in place; see TParamListBox and TParamCheckList.
 class TParamListBase : public TCustomListBox,
                        public TParamLookProperties<TParamListBase>,
-                       public TParamSelectionProperties<TParamListBase> {
+                       public TParamSelectionProperties<TParamListBase>,
+                       public TParamEditOptions {
   Q_OBJECT
   // The items and look as Qt properties, for Qt Designer and .ui forms.
   /// items: one markup string per item; writing it replaces every item.
@@ -104,18 +105,6 @@ class TParamListBase : public TCustomListBox,
   void setItems(const QStringList& items);
 
   // ---- published properties
-  /// After Return commits an editor, the next parameter's editor opens, in the next item when needed (default false).
-  bool AdvanceOnReturn() const { return m_options.advanceOnReturn; }
-  /// Sets AdvanceOnReturn.
-  void SetAdvanceOnReturn(bool v) { m_options.advanceOnReturn = v; }
-  /// The EDIT box widens as the user types (default false).
-  bool EditAutoSize() const { return m_options.editAutoSize; }
-  /// Sets EditAutoSize.
-  void SetEditAutoSize(bool v) { m_options.editAutoSize = v; }
-  /// Stored for a value edited to empty; opens as an empty editor (default "?").
-  const std::string& EmptyParam() const { return m_options.emptyParam; }
-  /// Sets EmptyParam.
-  void SetEmptyParam(const std::string& v) { m_options.emptyParam = v; }
   /// Highlight the parameter under the mouse (default true).
   bool Hover() const { return m_options.hover; }
   /// Sets Hover; it shows from the next mouse move.
@@ -144,10 +133,6 @@ class TParamListBase : public TCustomListBox,
   bool ParamHint() const { return m_options.paramHint; }
   /// Sets ParamHint; on also turns ShowHint on.
   void SetParamHint(bool v);
-  /// The entries of MENU and LIST parameters are sorted (default false).
-  bool ParamListSorted() const { return m_options.paramListSorted; }
-  /// Sets ParamListSorted.
-  void SetParamListSorted(bool v) { m_options.paramListSorted = v; }
   /// The background of the selected item (default clHighlight).
   TColor SelectionColor() const { return m_selectionColor; }
   /// Sets SelectionColor and repaints when it changes.
@@ -357,7 +342,6 @@ class TParamListBase : public TCustomListBox,
 
   ///@{
   /// The published properties' values, behind their accessors.
-  TParamOptions m_options;
   bool m_showSelection = true;
   TColor m_hoverColor = clGreen, m_hoverFontColor = clWhite, m_paramColor = clGreen, m_shadowColor = clGray;
   TColor m_selectionColor = clHighlight, m_selectionFontColor = clHighlightText;

@@ -101,9 +101,9 @@ class TreeSource : public TParamAccessSource {
 }  // namespace
 
 // A tree's addressing: nodes, each laid out from past its indentation, centred in its row.
-class TParamTreeview::Host : public TParamItemHost {
+class TParamTreeview::Host : public TParamControlHost<TParamTreeview> {
  public:
-  explicit Host(TParamTreeview* tree) : m_tree(tree) {}
+  explicit Host(TParamTreeview* tree) : TParamControlHost(tree, tree->viewport()), m_tree(tree) {}
   static TParamItem Item(TTreeNode* node) { return node ? reinterpret_cast<TParamItem>(node) : kNoParamItem; }
   static TTreeNode* Node(TParamItem item) { return item > 0 ? reinterpret_cast<TTreeNode*>(item) : nullptr; }
 
@@ -135,21 +135,7 @@ class TParamTreeview::Host : public TParamItemHost {
   }
   int AccessIndex(TParamItem item) override { return Node(item)->AbsoluteIndex(); }
   bool Raise(TParamEvent& e) override { return RaiseParamEvent(m_tree, Node(e.item), e); }
-  QWidget* Widget() override { return m_tree; }
   TRect ToWidget(const TRect& r) override { return m_tree->ToHost(r); }
-  TPoint ClientToScreen(const TPoint& p) override { return m_tree->ClientToScreen(p); }
-  TPoint MousePos() override {
-    const QPoint p = m_tree->viewport()->mapFromGlobal(QCursor::pos());
-    return TPoint(p.x(), p.y());
-  }
-  bool MouseInside() override {
-    QWidget* v = m_tree->viewport();
-    return v->isVisible() && v->rect().contains(v->mapFromGlobal(QCursor::pos()));
-  }
-  void Repaint(const TRect& r) override { m_tree->InvalidateRect(r, true); }
-  TCursor Cursor() override { return m_tree->Cursor(); }
-  void SetCursor(TCursor c) override { m_tree->SetCursor(c); }
-  bool TabStop() override { return m_tree->TabStop(); }
 
  private:
   TParamTreeview* m_tree;

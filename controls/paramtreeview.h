@@ -57,7 +57,8 @@ class TParamInteraction;
 /// react to hover, are stepped through with the arrow keys and edited in place.
 class TParamTreeview : public TCustomTreeView,
                        public TParamLookProperties<TParamTreeview>,
-                       public TParamSelectionProperties<TParamTreeview> {
+                       public TParamSelectionProperties<TParamTreeview>,
+                       public TParamEditOptions {
   Q_OBJECT
   // The nodes and look as Qt properties, for Qt Designer and .ui forms.
   /// nodes: one line per node in depth-first order, each line starting with
@@ -114,18 +115,6 @@ class TParamTreeview : public TCustomTreeView,
   void setShowFocusBorder(bool v) { SetShowFocusBorder(v); }
 
   // ---- published properties
-  /// After Return commits an editor, the next parameter of the tree (depth-first) opens (default false).
-  bool AdvanceOnReturn() const { return m_options.advanceOnReturn; }
-  /// Sets AdvanceOnReturn.
-  void SetAdvanceOnReturn(bool v) { m_options.advanceOnReturn = v; }
-  /// The EDIT box widens as the user types (default false).
-  bool EditAutoSize() const { return m_options.editAutoSize; }
-  /// Sets EditAutoSize.
-  void SetEditAutoSize(bool v) { m_options.editAutoSize = v; }
-  /// Stored for a value edited to empty; opens as an empty editor (default "?").
-  const std::string& EmptyParam() const { return m_options.emptyParam; }
-  /// Sets EmptyParam.
-  void SetEmptyParam(const std::string& v) { m_options.emptyParam = v; }
   /// Images addressed by index from IMG tags; forgotten when freed.
   TImageList* HTMLImages() const { return m_images; }
   /// Sets HTMLImages and repaints.
@@ -154,10 +143,6 @@ class TParamTreeview : public TCustomTreeView,
   bool ParamHint() const { return m_options.paramHint; }
   /// Sets ParamHint; on also turns ShowHint on.
   void SetParamHint(bool v);
-  /// The entries of MENU and LIST parameters are sorted (default false).
-  bool ParamListSorted() const { return m_options.paramListSorted; }
-  /// Sets ParamListSorted.
-  void SetParamListSorted(bool v) { m_options.paramListSorted = v; }
   /// The background of the selected node with ShowSelection (default clHighlight).
   TColor SelectionColor() const { return m_selectionColor; }
   /// Sets SelectionColor and repaints.
@@ -381,7 +366,6 @@ class TParamTreeview : public TCustomTreeView,
     Invalidate();
   }
 
-  TParamOptions m_options;
   bool m_showSelection = false, m_showFocusBorder = true, m_wordWrap = true;
   TColor m_hoverColor = clGreen, m_hoverFontColor = clWhite, m_paramColor = clGreen, m_shadowColor = clGray;
   TColor m_selectionColor = clHighlight, m_selectionFontColor = clHighlightText;

@@ -71,6 +71,31 @@ struct TParamOptions {
   int lineSpacing = 0;           ///< LineSpacing
 };
 
+/// The options every parameter control publishes alike, over its TParamOptions.
+class TParamEditOptions {
+ public:
+  /// After Return commits an editor, the editor of the next parameter opens (default false).
+  bool AdvanceOnReturn() const { return m_options.advanceOnReturn; }
+  /// Sets AdvanceOnReturn.
+  void SetAdvanceOnReturn(bool v) { m_options.advanceOnReturn = v; }
+  /// The EDIT box widens as the user types (default false).
+  bool EditAutoSize() const { return m_options.editAutoSize; }
+  /// Sets EditAutoSize.
+  void SetEditAutoSize(bool v) { m_options.editAutoSize = v; }
+  /// Stored for a value edited to empty; opens as an empty editor (default "?").
+  const std::string& EmptyParam() const { return m_options.emptyParam; }
+  /// Sets EmptyParam.
+  void SetEmptyParam(const std::string& v) { m_options.emptyParam = v; }
+  /// The entries of MENU and LIST parameters are sorted (default false).
+  bool ParamListSorted() const { return m_options.paramListSorted; }
+  /// Sets ParamListSorted.
+  void SetParamListSorted(bool v) { m_options.paramListSorted = v; }
+
+ protected:
+  /// The options' values, read by the control's interaction and edit cycle.
+  TParamOptions m_options;
+};
+
 /// How a control's edits go where the controls differ.
 struct TParamCycleRules {
   bool clickEveryClass = false;     ///< the click event for parameters of every class (else only plain links)
