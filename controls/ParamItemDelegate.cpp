@@ -266,25 +266,29 @@ void TParamItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 }
 
 QSize TParamItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  QStyleOptionViewItem opt = option;
-  initStyleOption(&opt, index);
+  // Only the font and the width matter here: the cell's own font, if it has
+  // one, over the view's (the rest of the style option is for painting).
+  QFont font = option.font;
+  if (const QVariant cellFont = index.data(Qt::FontRole); cellFont.isValid() && !cellFont.isNull())
+    font = qvariant_cast<QFont>(cellFont).resolve(option.font);
   const QString markup = index.data(m_role).toString();
   const QMargins margins = m_textMargins.value(index.column(), QMargins(3, 1, 3, 1));
-  const bool wrap = opt.features & QStyleOptionViewItem::WrapText;
-  const int width = wrap && opt.rect.width() > 0 ? std::max(1, opt.rect.width() - margins.left() - margins.right())
-                                                 : 1 << 20;
-  if (opt.font != m_sizesFont) {
+  const bool wrap = option.features & QStyleOptionViewItem::WrapText;
+  const int width = wrap && option.rect.width() > 0
+                        ? std::max(1, option.rect.width() - margins.left() - margins.right())
+                        : 1 << 20;
+  if (font != m_sizesFont) {
     m_sizes.clear();
-    m_sizesFont = opt.font;
+    m_sizesFont = font;
   }
-  const QPair<QString, int> key(markup, width);
-  if (const auto it = m_sizes.constFind(key); it != m_sizes.constEnd()) return it.value();
-  TCanvas* c = m_measure.Canvas();
-  c->Font()->AssignQFont(opt.font);
-  const THTMLLayoutResult m = THTMLLayout(c, markup.toStdString(), TRect(0, 0, width, 1 << 20), Args()).Measure();
-  const QSize size(m.ExtentX + 2 + margins.left() + margins.right(), m.ExtentY + margins.top() + margins.bottom());
   if (m_sizes.size() > 100000) m_sizes.clear();
-  m_sizes.insert(key, size);
+  // One lookup: a new entry starts as an invalid size and is measured now.
+  QSize& size = m_sizes[qMakePair(markup, width)];
+  if (size.isValid()) return size;
+  TCanvas* c = m_measure.Canvas();
+  c->Font()->AssignQFont(font);
+  const THTMLLayoutResult m = THTMLLayout(c, markup.toStdString(), TRect(0, 0, width, 1 << 20), Args()).Measure();
+  size = QSize(m.ExtentX + 2 + margins.left() + margins.right(), m.ExtentY + margins.top() + margins.bottom());
   return size;
 }
 

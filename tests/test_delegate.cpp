@@ -1,14 +1,17 @@
 // The item delegate: markup with parameters in the cells of Qt's item views,
 // edited in place through real events, written back through the model.
 #include <QApplication>
+#include <QListView>
 #include <QMenu>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <gtest/gtest.h>
 #include <functional>
+#include <memory>
 
 #include "controls/ParamItemDelegate.h"
 #include "editors/ParamEditors.h"
@@ -22,12 +25,17 @@ std::string Cell(const char* cls, const char* props, const char* value) {
   return s + ">" + value + "</a> and <a href=\"q\" class=\"EDIT\">other</a>";
 }
 
-// A standard model that refuses writes into the cells of one row.
+// A standard model that refuses writes into the cells of one row, and can
+// reset itself with its rows as they are (every persistent index goes).
 class RefusingModel : public QStandardItemModel {
  public:
   int refusedRow = -1;
   bool setData(const QModelIndex& index, const QVariant& value, int role) override {
     return index.row() != refusedRow && QStandardItemModel::setData(index, value, role);
+  }
+  void Reset() {
+    beginResetModel();
+    endResetModel();
   }
 };
 
@@ -216,11 +224,16 @@ TEST(Delegate, AnOpenEditorFollowsItsCellOrWritesNowhere) {
   struct Row {
     const char* name;
     std::function<void(Table&)> change;
-    int row;  // where the edited cell is afterwards; -1: gone
+    int row;             // where the edited cell is afterwards; -1: gone
+    const char* kept;    // what else the written cell holds afterwards
   } rows[] = {
-      {"a row inserted above", [](Table& t) { t.model.insertRow(0, new QStandardItem("new")); }, 2},
-      {"the edited row removed", [](Table& t) { t.model.removeRow(1); }, -1},
-      {"the model sorted", [](Table& t) { t.proxy.sort(0); }, 0},
+      {"a row inserted above", [](Table& t) { t.model.insertRow(0, new QStandardItem("new")); }, 2, ""},
+      {"the edited row removed", [](Table& t) { t.model.removeRow(1); }, -1, ""},
+      {"the model sorted", [](Table& t) { t.proxy.sort(0); }, 0, ""},
+      {"the model reset", [](Table& t) { t.model.Reset(); }, -1, ""},
+      {"another parameter of the cell changed",
+       [](Table& t) { t.SetCell(1, "Rule <a href=\"p\" class=\"EDIT\">x</a> and <a href=\"q\">meanwhile</a>"); }, 1,
+       ">meanwhile<"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -241,7 +254,86 @@ TEST(Delegate, AnOpenEditorFollowsItsCellOrWritesNowhere) {
         written = row;
       }
     EXPECT_EQ(written, r.row);
+    if (written >= 0) {
+      EXPECT_NE(t.Data(written).find(r.kept), std::string::npos) << t.Data(written);
+    }
   }
+}
+
+// The other views: a list and a tree (its column indented by the root's
+// decoration) of one row each. The parameter is where the delegate paints it
+// (its underline in the parameter colour), and its click edits the model.
+TEST(Delegate, ListAndTreeViewsEditTheirRows) {
+  for (const bool tree : {false, true}) {
+    SCOPED_TRACE(tree ? "QTreeView" : "QListView");
+    QStandardItemModel model;
+    model.appendRow(new QStandardItem(QString::fromStdString(Cell("EDIT", "", "value"))));
+    std::unique_ptr<QAbstractItemView> view;
+    if (tree)
+      view = std::make_unique<QTreeView>();
+    else
+      view = std::make_unique<QListView>();
+    view->setModel(&model);
+    auto* delegate = new TParamItemDelegate(view.get());
+    view->setItemDelegate(delegate);
+    view->setFont(QFont("DejaVu Sans", 10));
+    view->resize(400, 120);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    const QModelIndex index = model.index(0, 0);
+    const QRect anchor = delegate->ParamRect(index, 0);
+    ASSERT_FALSE(anchor.isEmpty());
+    QImage image(view->viewport()->size(), QImage::Format_RGB32);
+    view->viewport()->render(&image);
+    int painted = 0;
+    for (int y = anchor.top(); y <= anchor.bottom() + 1; ++y)
+      for (int x = anchor.left(); x <= anchor.right(); ++x)
+        painted += image.rect().contains(x, y) && QColor(image.pixel(x, y)) == ToQColor(clGreen);
+    EXPECT_GE(painted, anchor.width() / 2) << "the parameter's underline lies in its rectangle";
+    QTest::mouseMove(view->viewport(), anchor.center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, anchor.center());
+    auto* edit = delegate->EditCycle()->Edit();
+    ASSERT_TRUE(edit->isVisible());
+    EXPECT_EQ(edit->Text(), "value");
+    edit->selectAll();
+    QTest::keyClicks(edit, "typed");
+    Key(edit, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(index.data().toString().toStdString(), Cell("EDIT", "", "typed"));
+  }
+}
+
+// An embedded check box flips through the model's setData and tells of the
+// click with the value it had; a model that refuses keeps it, untold.
+TEST(Delegate, ACheckBoxInACellFlipsThroughTheModel) {
+  Table t(false);
+  const std::string before = "<CONTROL TYPE=\"CHECK\" ID=\"on\" VALUE=\"FALSE\"> enabled";
+  t.SetCell(1, before);
+  int writes = 0;
+  QObject::connect(t.Model(), &QAbstractItemModel::dataChanged, [&] { ++writes; });
+  std::vector<std::string> clicks;
+  t.delegate->OnControlClick = [&](TObject*, int, int, const QModelIndex& i, const std::string& id,
+                                   const std::string& type, const std::string& value) {
+    clicks.push_back(std::to_string(i.row()) + " " + id + " " + type + " " + value);
+  };
+  // The box is the cell's first thing: clicks from the cell's left edge rightwards find it.
+  const QRect cell = t.view.visualRect(t.Index(1));
+  QPoint box;
+  for (int x = cell.left(); x < cell.left() + cell.height() * 2 && clicks.empty(); ++x) {
+    box = QPoint(x, cell.center().y());
+    t.Click(box);
+  }
+  EXPECT_EQ(clicks, std::vector<std::string>{"1 on CHECK FALSE"});
+  std::string after = before;
+  SetControlValue(after, "on", "TRUE");
+  EXPECT_EQ(t.Data(1), after);
+  EXPECT_EQ(writes, 1);
+
+  t.model.refusedRow = 1;
+  t.Click(box);
+  EXPECT_EQ(t.Data(1), after);
+  EXPECT_EQ(clicks.size(), 1u) << "a refused flip is no click";
+  EXPECT_EQ(writes, 1);
 }
 
 // Hover, keys and the events that carry the cell.
