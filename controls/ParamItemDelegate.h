@@ -57,7 +57,7 @@ using TParamCellControlEvent =
 /// It follows the view's font, palette and word wrap. Writes go to the cell
 /// the edit started in, found again by a persistent index after rows move or
 /// the model sorts; a cell that is gone takes no write.
-class TParamItemDelegate : public QStyledItemDelegate, public TObject {
+class TParamItemDelegate : public QStyledItemDelegate, public TObject, public TParamEditOptions {
   Q_OBJECT
   /// The role the markup is read from and written to (Qt::DisplayRole by default).
   Q_PROPERTY(int markupRole READ MarkupRole WRITE SetMarkupRole)
@@ -98,22 +98,6 @@ class TParamItemDelegate : public QStyledItemDelegate, public TObject {
   bool ParamHint() const { return m_options.paramHint; }
   /// Sets ParamHint.
   void SetParamHint(bool v) { m_options.paramHint = v; }
-  /// Stored for a value edited to empty; opens as an empty editor (default "?").
-  const std::string& EmptyParam() const { return m_options.emptyParam; }
-  /// Sets EmptyParam.
-  void SetEmptyParam(const std::string& v) { m_options.emptyParam = v; }
-  /// The EDIT box widens as the user types (default false).
-  bool EditAutoSize() const { return m_options.editAutoSize; }
-  /// Sets EditAutoSize.
-  void SetEditAutoSize(bool v) { m_options.editAutoSize = v; }
-  /// The entries of MENU and LIST parameters are sorted (default false).
-  bool ParamListSorted() const { return m_options.paramListSorted; }
-  /// Sets ParamListSorted.
-  void SetParamListSorted(bool v) { m_options.paramListSorted = v; }
-  /// After Return commits an editor, the next parameter's editor opens (default false).
-  bool AdvanceOnReturn() const { return m_options.advanceOnReturn; }
-  /// Sets AdvanceOnReturn.
-  void SetAdvanceOnReturn(bool v) { m_options.advanceOnReturn = v; }
 
   // ---- events
   /// A parameter was clicked (every class, before its editor opens); a changed value is written.
@@ -192,7 +176,6 @@ class TParamItemDelegate : public QStyledItemDelegate, public TObject {
   QPointer<QAbstractItemView> m_view;
   int m_role = Qt::DisplayRole;
   bool m_wholeCell = true;
-  TParamOptions m_options;
   TColor m_paramColor = clGreen, m_hoverColor = clGreen, m_hoverFontColor = clWhite;
   // The cells the core has been told of, by id; ids are never reused.
   mutable QHash<TParamItem, QPersistentModelIndex> m_cells;
