@@ -44,6 +44,8 @@ struct TParamHit {
   int anchorIndex = -1;            ///< its 1-based number in the item; -1 when none
   int anchorCount = 0;             ///< the parameters of the item
   TRect anchorRect;                ///< its rectangle (client coordinates)
+  /// Every piece of it where text of both directions splits it, anchorRect first.
+  std::vector<TRect> anchorRects;
   std::string controlId;     ///< the embedded widget under the point; '' when none
   std::string controlType;   ///< its TYPE
   std::string controlValue;  ///< its VALUE
@@ -161,6 +163,8 @@ class TParamInteraction {
   /// The mouse left the control.
   bool MouseLeave();
   /// Arrows move the focused parameter, before the control's own handling; Key 0 when taken.
+  /// Left and Right go the way they point: in a right-to-left widget Right
+  /// moves to the parameter before in reading order.
   void KeyDownBefore(unsigned short& Key);
   /// F2 after the control's own handling.
   bool KeyDownAfter(unsigned short Key);
@@ -233,8 +237,11 @@ class TParamInteraction {
   bool Exit(TParamItem underMouse);
   // Opens the editor of the current item's focused parameter; false when there is none.
   bool EditFocused();
+  // Repaints every piece of the hovered parameter.
   void RepaintHover() {
-    if (m_options.hover) m_host->Repaint(m_hoverRect);
+    if (!m_options.hover) return;
+    m_host->Repaint(m_hoverRect);
+    for (size_t i = 1; i < m_hoverRects.size(); ++i) m_host->Repaint(m_hoverRects[i]);
   }
   std::string ValueOf(TParamItem item, const std::string& href, bool stored);
   // The position of href among item's parameters, or -1.
@@ -255,6 +262,7 @@ class TParamInteraction {
   TParamItem m_hoverItem = kNoParamItem;
   int m_hoverIndex = -1;
   TRect m_hoverRect;
+  std::vector<TRect> m_hoverRects;  // every piece of it, m_hoverRect first
   TParamItem m_enteredItem = kNoParamItem;
   std::string m_entered;
   std::string m_hintHref;

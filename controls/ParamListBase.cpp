@@ -75,6 +75,13 @@ class TParamListBase::Host : public TParamItemHost {
   int AccessIndex(TParamItem item) override { return Index(item); }
   bool Raise(TParamEvent& e) override { return m_list->RaiseEvent(e); }
   QWidget* Widget() override { return m_list; }
+  // The viewport lies inside the frame, and right of the scroll bar in a right-to-left list.
+  TRect ToWidget(const TRect& r) override {
+    const QPoint o = m_list->viewport()->pos();
+    TRect t = r;
+    OffsetRect(t, o.x(), o.y());
+    return t;
+  }
   TPoint ClientToScreen(const TPoint& p) override { return m_list->ClientToScreen(p); }
   TPoint MousePos() override { return m_list->ScreenToClient(TPoint(QCursor::pos().x(), QCursor::pos().y())); }
   bool MouseInside() override {
@@ -191,6 +198,7 @@ THTMLDrawArgs TParamListBase::EngineArgs(Pass pass, int focusIndex, int hoverInd
   a.ShadowColor = m_shadowColor;
   a.PictureCache = &m_pictureCache;
   a.ThemeWindow = Handle();
+  a.RightToLeft = layoutDirection() == Qt::RightToLeft;
   return a;
 }
 
