@@ -237,6 +237,7 @@ TParamHit TParamInteraction::HitAt(const TPoint& p) {
   h.anchorCount = m_anchorCount = l.AnchorCount;
   h.anchorIndex = l.RectAnchorIndex;
   h.anchorRect = l.RectAnchorIndex >= 0 ? l.AnchorRect : TRect();
+  if (l.RectAnchorIndex >= 0) h.anchorRects = l.AnchorRects.empty() ? std::vector<TRect>{l.AnchorRect} : l.AnchorRects;
   h.controlId = l.ControlID;
   h.controlType = l.ControlType;
   h.controlValue = l.ControlValue;
@@ -307,6 +308,7 @@ bool TParamInteraction::MouseMove(const TPoint& p) {
     m_hoverItem = hit.item;
     m_hoverIndex = hit.anchorIndex;
     m_hoverRect = hit.anchorRect;
+    m_hoverRects = hit.anchorRects;
     RepaintHover();
   }
   if (m_policy.handOnlyOverDefault ? m_host->Cursor() == crDefault : m_host->Cursor() != crHandPoint) {
@@ -433,8 +435,13 @@ bool TParamInteraction::MouseUp(TMouseButton, const TPoint& p) {
 // ------------------------------------------------------------------- keys
 
 void TParamInteraction::KeyDownBefore(unsigned short& Key) {
-  const bool back = Key == VK_LEFT || (m_policy.arrowsUpDown && Key == VK_UP);
-  const bool forward = Key == VK_RIGHT || (m_policy.arrowsUpDown && Key == VK_DOWN);
+  // Left and Right follow the screen: in a right-to-left widget the
+  // parameter before in reading order lies to the right.
+  const QWidget* widget = m_host->Widget();
+  const bool mirrored = widget && widget->layoutDirection() == Qt::RightToLeft;
+  const unsigned short toBack = mirrored ? VK_RIGHT : VK_LEFT, toForward = mirrored ? VK_LEFT : VK_RIGHT;
+  const bool back = Key == toBack || (m_policy.arrowsUpDown && Key == VK_UP);
+  const bool forward = Key == toForward || (m_policy.arrowsUpDown && Key == VK_DOWN);
   if (!back && !forward) return;
   if (m_policy.arrowsNeedTabStop && !m_host->TabStop()) return;
   const TParamItem item = m_host->CurrentItem();
@@ -555,6 +562,7 @@ void TParamInteraction::StartParamDir(TParamItem item, const std::string& href, 
 
 void TParamInteraction::ResetHover() {
   m_hoverRect = TRect(0, 0, 0, 0);
+  m_hoverRects.clear();
   m_hoverItem = kNoParamItem;
   m_hoverIndex = -1;
 }

@@ -46,6 +46,8 @@ struct TParamHit {
   int anchorIndex = -1;            ///< its 1-based number in the item; -1 when none
   int anchorCount = 0;             ///< the parameters of the item
   TRect anchorRect;                ///< its rectangle (client coordinates)
+  /// Every piece of it where text of both directions splits it, anchorRect first.
+  std::vector<TRect> anchorRects;
   std::string controlId;     ///< the embedded widget under the point; '' when none
   std::string controlType;   ///< its TYPE
   std::string controlValue;  ///< its VALUE
@@ -138,6 +140,12 @@ class TParamControlHost : public TParamItemHost {
   /// Services of control, whose mouse events come from mouseArea.
   TParamControlHost(Control* control, QWidget* mouseArea) : m_control(control), m_mouseArea(mouseArea) {}
   QWidget* Widget() override { return m_control; }
+  // The mouse area (a viewport) lies inside the frame, and right of the scroll bar in a right-to-left control.
+  TRect ToWidget(const TRect& r) override {
+    if (m_mouseArea == m_control) return r;
+    const QPoint o = m_mouseArea->pos();
+    return TRect(r.Left + o.x(), r.Top + o.y(), r.Right + o.x(), r.Bottom + o.y());
+  }
   TPoint ClientToScreen(const TPoint& p) override { return m_control->ClientToScreen(p); }
   TPoint MousePos() override {
     const QPoint p = m_mouseArea->mapFromGlobal(QCursor::pos());
@@ -190,6 +198,8 @@ class TParamInteraction {
   /// The mouse left the control.
   bool MouseLeave();
   /// Arrows move the focused parameter, before the control's own handling; Key 0 when taken.
+  /// Left and Right go the way they point: in a right-to-left widget Right
+  /// moves to the parameter before in reading order.
   void KeyDownBefore(unsigned short& Key);
   /// F2 after the control's own handling.
   bool KeyDownAfter(unsigned short Key);
@@ -262,8 +272,11 @@ class TParamInteraction {
   bool Exit(TParamItem underMouse);
   // Opens the editor of the current item's focused parameter; false when there is none.
   bool EditFocused();
+  // Repaints every piece of the hovered parameter.
   void RepaintHover() {
-    if (m_options.hover) m_host->Repaint(m_hoverRect);
+    if (!m_options.hover) return;
+    m_host->Repaint(m_hoverRect);
+    for (size_t i = 1; i < m_hoverRects.size(); ++i) m_host->Repaint(m_hoverRects[i]);
   }
   std::string ValueOf(TParamItem item, const std::string& href, bool stored);
   // The position of href among item's parameters, or -1.
@@ -284,6 +297,7 @@ class TParamInteraction {
   TParamItem m_hoverItem = kNoParamItem;
   int m_hoverIndex = -1;
   TRect m_hoverRect;
+  std::vector<TRect> m_hoverRects;  // every piece of it, m_hoverRect first
   TParamItem m_enteredItem = kNoParamItem;
   std::string m_entered;
   std::string m_hintHref;

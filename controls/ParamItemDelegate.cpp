@@ -201,6 +201,7 @@ THTMLDrawArgs TParamItemDelegate::Args() const {
   a.ShadowColor = clGray;
   a.BlinkOn = false;
   a.LineSpacing = m_options.lineSpacing;
+  a.RightToLeft = m_view && m_view->layoutDirection() == Qt::RightToLeft;
   return a;
 }
 

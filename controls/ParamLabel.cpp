@@ -80,6 +80,7 @@ class TParamLabel::Host : public TParamControlHost<TParamLabel> {
     const THTMLLayout layout(c, l->GetDisplText(), l->TextRect(), args);
     THTMLLayoutResult r = rectAnchor > 0 ? layout.AnchorRect(rectAnchor, p) : layout.HitTest(p);
     if (r.RectAnchorIndex >= 0) InflateRect(r.AnchorRect, 1, 1);
+    for (TRect& piece : r.AnchorRects) InflateRect(piece, 1, 1);
     return r;
   }
   TRect ItemRect(TParamItem) override { return m_label->ClientRect(); }
@@ -218,7 +219,13 @@ void TParamLabel::Paint() {
 
   TRect text = TextRect();
   if (m_autoSizing) {
-    if (Align() == alNone || Align() == alLeft || Align() == alRight) text.Right += 65535;
+    // Room to grow on the side the lines run to (the left in a right-to-left label).
+    if (Align() == alNone || Align() == alLeft || Align() == alRight) {
+      if (layoutDirection() == Qt::RightToLeft)
+        text.Left -= 65535;
+      else
+        text.Right += 65535;
+    }
     if (Align() == alNone || Align() == alTop || Align() == alBottom) text.Bottom += 250;
   }
   const QPoint mouse = mapFromGlobal(QCursor::pos());
@@ -251,6 +258,7 @@ THTMLDrawArgs TParamLabel::LayoutArgs() const {
   a.PictureCache = &m_pictureCache;
   a.ThemeWindow = HandleOf(const_cast<TParamLabel*>(this));
   a.LineSpacing = m_options.lineSpacing;
+  a.RightToLeft = layoutDirection() == Qt::RightToLeft;
   return a;
 }
 

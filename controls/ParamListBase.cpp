@@ -180,6 +180,7 @@ THTMLDrawArgs TParamListBase::EngineArgs(Pass pass, int focusIndex, int hoverInd
   a.ShadowColor = m_shadowColor;
   a.PictureCache = &m_pictureCache;
   a.ThemeWindow = Handle();
+  a.RightToLeft = layoutDirection() == Qt::RightToLeft;
   return a;
 }
 

@@ -243,7 +243,9 @@ void TParamCheckList::ClickCheck() {
 void TParamCheckList::ItemClicked(TMouseButton Button, int Index, int X, int /*Y*/) {
   // Only inside the item's own check column.
   if (Button != mbLeft || !GetItemEnabled(Index) || GetComment(Index)) return;
-  const int x = X - ItemRect(Index).Left;
+  // Measured from the item's leading edge: the right one in a right-to-left list.
+  const TRect item = ItemRect(Index);
+  const int x = layoutDirection() == Qt::RightToLeft ? item.Right - 1 - X : X - item.Left;
   if (GetIndent(Index) * GetCheckWidth() < x && x < GetItemIndent(Index)) ToggleClickCheck(Index);
 }
 
@@ -260,7 +262,11 @@ void TParamCheckList::KeyPress(char& Key) {
 
 TRect TParamCheckList::TextRect(int Index, const TRect& itemRect) const {
   TRect r = itemRect;
-  r.Left += GetItemIndent(Index);
+  // The indent and the check box lead: on the right in a right-to-left list.
+  if (layoutDirection() == Qt::RightToLeft)
+    r.Right -= GetItemIndent(Index);
+  else
+    r.Left += GetItemIndent(Index);
   r.Top += 2;
   return r;
 }
@@ -269,8 +275,10 @@ void TParamCheckList::DrawItemDecor(int Index, const TRect& itemRect, TOwnerDraw
   if (Index < 0 || Index >= Count()) return;
   const bool enabled = Enabled() && GetItemEnabled(Index);
   if (!GetComment(Index)) {
-    const int right = itemRect.Left + GetItemIndent(Index);
-    DrawCheck(TRect(right - GetCheckWidth(), itemRect.Top, right, itemRect.Bottom), GetState(Index), enabled);
+    // The box's column ends where the text begins.
+    const TRect text = TextRect(Index, itemRect);
+    const int left = layoutDirection() == Qt::RightToLeft ? text.Right : text.Left - GetCheckWidth();
+    DrawCheck(TRect(left, itemRect.Top, left + GetCheckWidth(), itemRect.Bottom), GetState(Index), enabled);
   }
   if (!enabled) Canvas()->Font()->SetColor(clGrayText);
 }

@@ -125,8 +125,9 @@ class TParamTreeview::Host : public TParamControlHost<TParamTreeview> {
                        false);
   }
   TRect ItemRect(TParamItem item) override {
-    const TRect text = Node(item)->DisplayRect(true);
-    return TRect(text.Left, text.Top, m_tree->ClientWidth(), text.Bottom);
+    // From the indentation edge on to the client's far edge.
+    const TRect text = m_tree->Mirrored(Node(item)->DisplayRect(true));
+    return m_tree->Mirrored(TRect(text.Left, text.Top, m_tree->ClientWidth(), text.Bottom));
   }
   TParamItem CurrentItem() override { return Item(m_tree->Selected()); }
   void SelectItem(TParamItem item, bool) override { m_tree->SetSelected(Node(item)); }
@@ -135,7 +136,6 @@ class TParamTreeview::Host : public TParamControlHost<TParamTreeview> {
   }
   int AccessIndex(TParamItem item) override { return Node(item)->AbsoluteIndex(); }
   bool Raise(TParamEvent& e) override { return RaiseParamEvent(m_tree, Node(e.item), e); }
-  TRect ToWidget(const TRect& r) override { return m_tree->ToHost(r); }
 
  private:
   TParamTreeview* m_tree;
@@ -217,6 +217,7 @@ THTMLDrawArgs TParamTreeview::EngineArgs(Call call, int focus, int hover, bool s
   a.ShadowColor = draw ? m_shadowColor : clGray;
   a.PictureCache = &m_pictureCache;
   a.ThemeWindow = Handle();
+  a.RightToLeft = layoutDirection() == Qt::RightToLeft;
   return a;
 }
 
@@ -235,9 +236,11 @@ THTMLLayoutResult TParamTreeview::Run(Call call, TCanvas* canvas, TTreeNode* nod
 }
 
 TRect TParamTreeview::CentredTextRect(TTreeNode* node, int right, int px, int py, Call call) {
-  TRect R = node->DisplayRect(true);
+  // Worked out as in a left-to-right view, mirrored in a right-to-left one.
+  TRect R = Mirrored(node->DisplayRect(true));
   R.Right = right;
   R.Left += 2;
+  R = Mirrored(R);
   const THTMLLayoutResult m = Run(Call::Measure, ControlCanvas(), node, R, call == Call::Hover ? px : 0,
                                   call == Call::Hover ? py : 0, -1, -1, false);
   if (R.Height() > m.ExtentY) R.Top += (R.Height() - m.ExtentY) / 2;
@@ -254,6 +257,9 @@ void TParamTreeview::ItemPrePaint(TTreeNode*, TCustomDrawState, TColor& TextColo
 
 void TParamTreeview::ItemPostPaint(TTreeNode* Node, TCanvas* c, const TRect& Row, TCustomDrawState State) {
   c->Font()->Assign(*Font());
+  // The rectangles below are worked out as in a left-to-right view; M places
+  // each where the view shows it (mirrored in a right-to-left one).
+  const auto M = [this](const TRect& r) { return Mirrored(r); };
   TRect rc = Row;
   rc.Left += (ShowRoot() ? Node->Level() + 1 : Node->Level()) * Indent() - HorzScrollPos();
   // The text is laid out as the hit test lays it out: without word wrap on
@@ -262,27 +268,27 @@ void TParamTreeview::ItemPostPaint(TTreeNode* Node, TCanvas* c, const TRect& Row
   const bool selected = (State & cdsSelected) != 0, focused = (State & cdsFocused) != 0;
   const bool S = selected && m_showSelection;
   // Measured in the row, then drawn in the rectangle the measure centres: two layouts, as their bounds differ.
-  const THTMLLayoutResult m = Run(Call::PaintMeasure, c, Node, rc, 0, 0, -1, -1, S);
+  const THTMLLayoutResult m = Run(Call::PaintMeasure, c, Node, M(rc), 0, 0, -1, -1, S);
   TRect r = rc;
   if (focused) {
     // Covers the view's own focus frame.
     c->Brush()->SetColor(Color());
     c->Pen()->SetColor(Color());
-    c->Rectangle(r);
+    c->Rectangle(M(r));
   }
   if (r.Height() > m.ExtentY) r.Top += (r.Height() - m.ExtentY) / 2;
   if (selected) {
-    // Right of the bar the row shows the tree's colour.
+    // Past the bar's far end the row shows the tree's colour.
     const TColor brush = c->Brush()->Color();
     c->Brush()->SetColor(Color());
-    c->FillRect(TRect(ClientWidth() - 4, rc.Top, ClientWidth(), rc.Bottom));
+    c->FillRect(M(TRect(ClientWidth() - 4, rc.Top, ClientWidth(), rc.Bottom)));
     c->Brush()->SetColor(brush);
     if (m_showSelection) {
       c->Brush()->SetColor(m_selectionColor);
       c->Pen()->SetColor(m_selectionColor);
       c->Font()->SetColor(m_selectionFontColor);
     }
-    const TRect bar(rc.Left, rc.Top, ClientWidth() - 4, rc.Bottom);
+    const TRect bar = M(TRect(rc.Left, rc.Top, ClientWidth() - 4, rc.Bottom));
     c->Rectangle(bar);
     DrawFocusFrameOn(c, bar, ToQColor(c->Brush()->Color()));
     if (focused) {
@@ -292,7 +298,7 @@ void TParamTreeview::ItemPostPaint(TTreeNode* Node, TCanvas* c, const TRect& Row
   } else {
     c->Brush()->SetColor(Color());
     c->Pen()->SetColor(Color());
-    c->FillRect(TRect(rc.Left, rc.Top, ClientWidth(), rc.Bottom));
+    c->FillRect(M(TRect(rc.Left, rc.Top, ClientWidth(), rc.Bottom)));
   }
   r.Left += 1;
   if (S) {
@@ -302,7 +308,7 @@ void TParamTreeview::ItemPostPaint(TTreeNode* Node, TCanvas* c, const TRect& Row
   const TPoint mouse = ScreenToClient(TPoint(QCursor::pos().x(), QCursor::pos().y()));
   const int F = focused && m_showFocusBorder ? m_core->FocusParam() : -1;
   const int H = Node == HoverNode() ? m_core->HoverIndex() : -1;
-  Run(Call::PaintDraw, c, Node, r, mouse.X, mouse.Y, F, H, S);
+  Run(Call::PaintDraw, c, Node, M(r), mouse.X, mouse.Y, F, H, S);
 }
 
 void TParamTreeview::BeginUpdate() {
@@ -360,13 +366,6 @@ std::string TParamTreeview::IsParam(int x, int y, bool GetFocusAnchor, TTreeNode
   ControlType = l.ControlType;
   ControlValue = l.ControlValue;
   return l.Hit ? l.HitAnchor.value_or(std::string()) : std::string();
-}
-
-TRect TParamTreeview::ToHost(const TRect& r) const {
-  const QPoint o = viewport()->pos();
-  TRect t = r;
-  OffsetRect(t, o.x(), o.y());
-  return t;
 }
 
 // ------------------------------------------------------- node parameters

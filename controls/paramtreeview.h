@@ -357,8 +357,6 @@ class TParamTreeview : public TCustomTreeView,
   // right edge with word wrap, else far past it (one line, scrolled sideways).
   int TextRight() const { return m_wordWrap ? ClientWidth() : 4096; }
   class Host;
-  // Client to host-widget coordinates (the frame lies between them).
-  TRect ToHost(const TRect& r) const;
   TTreeNode* NodeAtAbsolute(int Item) const { return Items()->Item(Item); }
   template <class T>
   void Store(T& field, const T& v) {

@@ -462,10 +462,12 @@ class TControlT : public QtBase, public TComponent {
     QtBase::focusOutEvent(e);
     DoExit();
   }
-  /// Calls Activate when the window gains or loses the activation.
+  /// Calls Activate when the window gains or loses the activation; repaints
+  /// when the layout direction changes (what is drawn mirrors with it).
   void changeEvent(QEvent* e) override {
     QtBase::changeEvent(e);
     if (e->type() == QEvent::ActivationChange) Activate(QWidget::isActiveWindow());
+    if (e->type() == QEvent::LayoutDirectionChange) QWidget::update();
   }
   /// Asks ContextMenu; Qt's context menu shows unless it returned true.
   void contextMenuEvent(QContextMenuEvent* e) override {

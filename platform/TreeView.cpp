@@ -254,7 +254,9 @@ TRect TTreeNode::DisplayRect(bool TextOnly) const {
   if (!r.isValid() || !IsVisible()) return TRect();
   if (!TextOnly) return TRect(0, r.top(), view->ClientWidth(), r.bottom() + 1);
   const int w = view->CaptionWidth(this);
-  return TRect(r.left(), r.top(), r.left() + w + 4, r.bottom() + 1);
+  // From the indentation edge on, which a right-to-left view mirrors.
+  const int edge = view->Mirrored(TRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1)).Left;
+  return view->Mirrored(TRect(edge, r.top(), edge + w + 4, r.bottom() + 1));
 }
 
 void TTreeNode::Delete() { m_owner->Delete(this); }
@@ -619,9 +621,11 @@ void TCustomTreeView::drawBranches(QPainter* painter, const QRect& rect, const Q
   if (!node) return;
   const int ind = indentation();
   // The column of a node of level L starts at (L + root) * indent from the
-  // row's left; columns are counted here from the area's right edge: the
-  // node's own is 1, its parent's 2, and so on.
+  // row's left; columns are counted here from the area's edge beside the text
+  // (the right one, the left one in a right-to-left view): the node's own is
+  // 1, its parent's 2, and so on.
   const int root = rootIsDecorated() ? 1 : 0;
+  const bool reverse = isRightToLeft();
   const QColor base = palette().color(QPalette::Base), text = palette().color(QPalette::Text);
   const bool connector = m_showLines && (node->Parent() || root);
   const bool first = !node->Parent() && node->Index() == 0;
@@ -637,12 +641,14 @@ void TCustomTreeView::drawBranches(QPainter* painter, const QRect& rect, const Q
   auto paint = [&](QPainter* p, const QRect& r) {
     p->fillRect(r, base);
     const int cy = r.top() + r.height() / 2;
-    auto columnMid = [&](int column) { return r.right() + 1 - column * ind + ind / 2; };
+    auto columnMid = [&](int column) {
+      return reverse ? r.left() + (column - 1) * ind + ind / 2 : r.right() + 1 - column * ind + ind / 2;
+    };
     if (m_showLines) {
       p->setPen(QPen(QColor(128, 128, 128), 1, Qt::DotLine));
       if (connector) {
         const int x = columnMid(1);
-        p->drawLine(x, cy, r.right(), cy);
+        p->drawLine(x, cy, reverse ? r.left() : r.right(), cy);
         p->drawLine(x, first ? cy : r.top(), x, next ? r.bottom() : cy);
       }
       for (int column : guides) {
@@ -679,7 +685,7 @@ void TCustomTreeView::drawBranches(QPainter* painter, const QRect& rect, const Q
   std::string key;
   const int head[] = {rect.width(), rect.height(), ind,
                       (m_showLines ? 1 : 0) | (connector ? 2 : 0) | (first ? 4 : 0) | (next ? 8 : 0) |
-                          (button ? 16 : 0) | (expanded ? 32 : 0),
+                          (button ? 16 : 0) | (expanded ? 32 : 0) | (reverse ? 64 : 0),
                       static_cast<int>(base.rgba()), static_cast<int>(text.rgba())};
   key.append(reinterpret_cast<const char*>(head), sizeof head);
   key.append(reinterpret_cast<const char*>(guides.data()), guides.size() * sizeof(int));
@@ -735,13 +741,24 @@ TTreeNode* TCustomTreeView::GetNodeAt(int X, int Y) const {
   // Right of the column (which is as wide as the widest plain caption) the
   // row goes on to the client's right edge, as the rows are painted.
   if (!i.isValid() && X >= 0 && X < ClientWidth()) {
-    const int columnRight = columnViewportPosition(0) + columnWidth(0) - 1;
-    if (X > columnRight) i = indexAt(QPoint(columnRight, Y));
+    const int columnLeft = columnViewportPosition(0), columnRight = columnLeft + columnWidth(0) - 1;
+    if (isRightToLeft()) {
+      // Mirrored: left of the column.
+      if (X < columnLeft) i = indexAt(QPoint(columnLeft, Y));
+    } else if (X > columnRight) {
+      i = indexAt(QPoint(columnRight, Y));
+    }
   }
   return NodeOf(i);
 }
 
 TRect TCustomTreeView::ClientRect() const { return TRect(0, 0, ClientWidth(), ClientHeight()); }
+
+TRect TCustomTreeView::Mirrored(const TRect& r) const {
+  if (!isRightToLeft()) return r;
+  const int w = ClientWidth();
+  return TRect(w - r.Right, r.Top, w - r.Left, r.Bottom);
+}
 int TCustomTreeView::ClientWidth() const { return viewport()->width(); }
 int TCustomTreeView::ClientHeight() const { return viewport()->height(); }
 

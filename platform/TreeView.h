@@ -82,7 +82,8 @@ class TTreeNode : public TObject {
   /// Expands the ancestors and scrolls the node into view.
   void MakeVisible();
   /// The row of the node in client coordinates (empty when it is not shown);
-  /// TextOnly: from the indentation edge to the end of its plain caption.
+  /// TextOnly: from the indentation edge to the end of its plain caption (in a
+  /// right-to-left view from the caption's end to the indentation edge).
   TRect DisplayRect(bool TextOnly) const;
   /// Deletes the node with its children.
   void Delete();
@@ -265,10 +266,15 @@ class TCustomTreeView : public TControlT<QTreeView> {
 
   // ---- geometry (client coordinates)
   /// The node of the row at client (X, Y), from the row's left to the client's
-  /// right edge (right of the caption too), nullptr where there is none.
+  /// right edge (right of the caption too; in a right-to-left view from its
+  /// right to the client's left edge), nullptr where there is none.
   TTreeNode* GetNodeAt(int X, int Y) const;
   /// The viewport in client coordinates: (0, 0, ClientWidth, ClientHeight).
   TRect ClientRect() const;
+  /// A client rectangle mirrored across the client area when the view runs
+  /// right to left (its layoutDirection), else r itself: what a left-to-right
+  /// view places at r, a right-to-left one places at Mirrored(r).
+  TRect Mirrored(const TRect& r) const;
   /// Width of the viewport.
   int ClientWidth() const;
   /// Height of the viewport.

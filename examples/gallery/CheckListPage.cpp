@@ -36,6 +36,11 @@ const Entry kEntries[] = {
      cbUnchecked, true},
     {"Extension <a href=\"ext\" class=\"MASK\" props=\"0000;1;_\">1234</a> for replies", false, 1, cbUnchecked, true},
     {"Ask before sending to <a href=\"many\" class=\"SPIN\">20</a> or more people", false, 0, cbChecked, true},
+    // Arabic: play a bell when mail arrives; Chinese: archive mail after 30 days.
+    {"\u062A\u0634\u063A\u064A\u0644 <a href=\"arSound\" class=\"LIST\" props=\"\u062C\u0631\u0633|\u0646\u063A\u0645\u0629\">"
+     "\u062C\u0631\u0633</a> \u0639\u0646\u062F \u0648\u0635\u0648\u0644 \u0627\u0644\u0628\u0631\u064A\u062F",
+     false, 0, cbChecked, true},
+    {"<a href=\"zhDays\" class=\"SPIN\">30</a>\u5929\u540E\u5F52\u6863\u90AE\u4EF6", false, 1, cbUnchecked, true},
     {"Attach <a href=\"card\">my card</a> to new messages", false, 0, cbUnchecked, true},
     {"attach <a href=\"card\">my card</a> to new messages", false, 0, cbChecked, true},  // a repeat
 };

@@ -18,6 +18,14 @@ const char* kListItems[] = {
     "Phone extension <a href=\"ext\" class=\"MASK\" props=\"0000;1;_\">1234</a>; key "
     "<a href=\"key\" class=\"QUERY\">not set</a>.",
     "Keep a copy <CONTROL TYPE=\"check\" ID=\"copy\" VALUE=\"TRUE\"> and <a href=\"help\">read the help</a>.",
+    // Hebrew: move messages from everyone to the folder Archive.
+    "\u05D4\u05E2\u05D1\u05E8 \u05D4\u05D5\u05D3\u05E2\u05D5\u05EA \u05DE<a href=\"heFrom\" class=\"EDIT\">"
+    "\u05DB\u05D5\u05DC\u05DD</a> \u05DC\u05EA\u05D9\u05E7\u05D9\u05D9\u05D4 <a href=\"heFolder\" class=\"LIST\" "
+    "props=\"\u05D3\u05D5\u05D0\u05E8 \u05E0\u05DB\u05E0\u05E1|\u05D0\u05E8\u05DB\u05D9\u05D5\u05DF\">"
+    "\u05D0\u05E8\u05DB\u05D9\u05D5\u05DF</a>.",
+    // Japanese: check for new mail every 10 minutes.
+    "\u6BCE<a href=\"jaEvery\" class=\"SPIN\">10</a>\u5206\u3054\u3068\u306B\u65B0\u7740\u30E1\u30FC\u30EB\u3092"
+    "\u78BA\u8A8D\u3057\u307E\u3059\u3002",
 };
 
 }  // namespace

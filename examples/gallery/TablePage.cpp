@@ -28,6 +28,11 @@ const Rule kRules[] = {
      "at <a href=\"at\" class=\"TIME\">08:00:00</a>"},
     {"TRUE", "Delete mail older than <a href=\"days\" class=\"SPIN\">30</a> days",
      "<a href=\"when\" class=\"MENU\" props=\"daily|weekly|monthly\">weekly</a>"},
+    // Hebrew: answer everyone with "I am away"; Japanese: at 9 o'clock.
+    {"TRUE", "\u05E2\u05E0\u05D4 \u05DC<a href=\"heWho\" class=\"TOGGLE\" props=\"\u05DB\u05D5\u05DC\u05DD|"
+             "\u05D0\u05E0\u05E9\u05D9 \u05E7\u05E9\u05E8\">\u05DB\u05D5\u05DC\u05DD</a> \u05D1"
+             "<a href=\"heReply\" class=\"EDIT\">\u05D0\u05E0\u05D9 \u05DC\u05D0 \u05D1\u05DE\u05E9\u05E8\u05D3</a>",
+     "<a href=\"jaAt\" class=\"TIME\">09:00:00</a>\u306B"},
 };
 
 }  // namespace

@@ -41,6 +41,13 @@ QWidget* MakeTreePage(TImageList* images, const GalleryLog& Log) {
   n->AddChild(plan, "On <a href=\"on\" class=\"DATE\">12/31/2026</a> at <a href=\"at\" class=\"TIME\">23:00:00</a>");
   n->AddChild(plan, "Colour <a href=\"colour\" class=\"CUSTOM\" hint=\"Opens a colour dialog\">#1E90FF</a>, "
                     "<a href=\"help\">read the help</a>");
+  // Hebrew and Japanese: a reminder before the meeting, a message to the team at nine.
+  TTreeNode* world = n->Add(mail, "<b>\u05E2\u05D1\u05E8\u05D9\u05EA \u00B7 \u65E5\u672C\u8A9E</b>");
+  n->AddChild(world, "\u05EA\u05D6\u05DB\u05D5\u05E8\u05EA <a href=\"heRemind\" class=\"SPIN\">5</a> "
+                     "\u05D3\u05E7\u05D5\u05EA \u05DC\u05E4\u05E0\u05D9 <a href=\"heWhat\" class=\"EDIT\">"
+                     "\u05D4\u05E4\u05D2\u05D9\u05E9\u05D4</a>");
+  n->AddChild(world, "<a href=\"jaAt\" class=\"TIME\">09:00:00</a>\u306B<a href=\"jaWho\" class=\"EDIT\">"
+                     "\u30C1\u30FC\u30E0</a>\u3078\u9001\u4FE1");
   tree->FullExpand();
 
   auto name = [](TTreeNode* node) { return "tree " + (node ? std::to_string(node->AbsoluteIndex()) : std::string("-")); };

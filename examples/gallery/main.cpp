@@ -4,6 +4,7 @@
 //   gallery                      opens the window
 //   gallery --screenshot FILE    renders the window and writes it to FILE, at the
 //                                screen's resolution (QT_SCALE_FACTOR=2: twice as many pixels)
+//   --page N, --dark, --rtl      opens on page N, with the dark palette, right to left
 #include <QAccessible>
 #include <QApplication>
 #include <QMetaEnum>
@@ -61,6 +62,20 @@ const char* kSettings =
     "<LI>Data folder <IMG src=\"SSYS:/tmp\"> <a href=\"data\" class=\"DIR\">/tmp</a>"
     "<LI><a href=\"help\">Read the help</a> or <E>chekc</E> the spelling of <HI>highlighted</HI> words</UL>";
 
+// Right-to-left and CJK sentences with parameters: Hebrew, Arabic, Japanese.
+const char* kWorld =
+    "<P bgcolor=\"#9A6A2F\" bgcolorto=\"#E4CFA8\"><FONT color=\"clWhite\"><B>\u05E2\u05D1\u05E8\u05D9\u05EA"
+    " \u00B7 \u0627\u0644\u0639\u0631\u0628\u064A\u0629 \u00B7 \u65E5\u672C\u8A9E</B></FONT></P>"
+    "\u05E9\u05DC\u05D7 \u05EA\u05D6\u05DB\u05D5\u05E8\u05EA <a href=\"remind\" class=\"SPIN\">5</a> "
+    "\u05D3\u05E7\u05D5\u05EA \u05DC\u05E4\u05E0\u05D9 <a href=\"meeting\" class=\"EDIT\" hint=\"What\">"
+    "\u05D4\u05E4\u05D2\u05D9\u05E9\u05D4</a>.<BR>"
+    "\u0623\u0631\u0633\u0644 \u0627\u0644\u062A\u0642\u0631\u064A\u0631 \u0625\u0644\u0649 "
+    "<a href=\"team\" class=\"EDIT\">\u0627\u0644\u0641\u0631\u064A\u0642</a> \u0643\u0644 "
+    "<a href=\"period\" class=\"MENU\" props=\"\u064A\u0648\u0645|\u0623\u0633\u0628\u0648\u0639|\u0634\u0647\u0631\">"
+    "\u0623\u0633\u0628\u0648\u0639</a>.<BR>"
+    "\u4F1A\u8B70\u306E<a href=\"before\" class=\"SPIN\">5</a>\u5206\u524D\u306B"
+    "<a href=\"who\" class=\"EDIT\">\u30C1\u30FC\u30E0</a>\u3078\u901A\u77E5\u3092\u9001\u4FE1\u3057\u307E\u3059\u3002";
+
 
 QImage Icon(QColor colour, int shape) {
   QImage img(16, 16, QImage::Format_ARGB32_Premultiplied);
@@ -94,7 +109,7 @@ class Gallery : public QMainWindow {
     auto* pages = pages_;
     auto* labels = new QWidget();
     auto* left = new QVBoxLayout(labels);
-    for (const char* markup : {kMailRule, kSchedule, kSettings}) left->addWidget(AddLabel(markup));
+    for (const char* markup : {kMailRule, kSchedule, kSettings, kWorld}) left->addWidget(AddLabel(markup));
     left->addStretch(1);
     pages->addTab(labels, "Label");
     pages->addTab(MakeListBoxPage(&images_, [this](const std::string& line) { Log(line); }), "List box");
@@ -105,8 +120,15 @@ class Gallery : public QMainWindow {
     auto* dark = new QCheckBox("Dark palette");
     QObject::connect(dark, &QCheckBox::toggled, this, [this](bool on) { SetDark(on); });
     dark_ = dark;
+    auto* rtl = new QCheckBox("Right to left");
+    QObject::connect(rtl, &QCheckBox::toggled, this, [this](bool on) { SetRightToLeft(on); });
+    rtl_ = rtl;
+    auto* switches = new QHBoxLayout();
+    switches->addWidget(dark);
+    switches->addWidget(rtl);
+    switches->addStretch(1);
     pageColumn->addWidget(pages, 1);
-    pageColumn->addWidget(dark);
+    pageColumn->addLayout(switches);
     columns->addLayout(pageColumn, 3);
     auto* logBox = new QGroupBox("Events");
     auto* logLayout = new QVBoxLayout(logBox);
@@ -154,6 +176,12 @@ class Gallery : public QMainWindow {
     }
     Log(on ? "Dark palette" : "Light palette");
   }
+  // The whole application laid out right to left: the controls mirror and
+  // run every paragraph right to left, as Qt's own widgets do.
+  void SetRightToLeft(bool on) {
+    QApplication::setLayoutDirection(on ? Qt::RightToLeft : Qt::LeftToRight);
+    Log(on ? "Right to left" : "Left to right");
+  }
   template <class C>
   static void Recolour(C* c, TColor param, TColor hover, TColor hoverText) {
     c->SetParamColor(param);
@@ -186,6 +214,7 @@ class Gallery : public QMainWindow {
 
  public:
   QCheckBox* dark_ = nullptr;
+  QCheckBox* rtl_ = nullptr;
 
  private:
   void Wire(TParamLabel* l) {
@@ -268,13 +297,14 @@ int main(int argc, char** argv) {
   for (int i = 1; i < args.size(); ++i)
     if (args[i] == "--screenshot" && i + 1 < args.size()) screenshot = args[++i];
   int page = 0;
-  const bool dark = args.contains("--dark");
+  const bool dark = args.contains("--dark"), rtl = args.contains("--rtl");
   for (int i = 1; i < args.size(); ++i)
     if (args[i] == "--page" && i + 1 < args.size()) page = args[++i].toInt();
 
   Gallery window;
   window.pages_->setCurrentIndex(page);
   if (dark) window.dark_->setChecked(true);
+  if (rtl) window.rtl_->setChecked(true);
   Application->SetMainForm(&window);
   window.show();
   if (args.contains("--accessible")) {
