@@ -82,7 +82,19 @@ TPoint TParamEditCycle::ScreenPoint(int x, int y) {
 
 std::pair<TPoint, int> TParamEditCycle::Placed(const std::string& cls, const TRect& rect, TPoint at, int width,
                                                int minWidth) {
-  Place(cls, rect, at, width, minWidth);
+  QWidget* widget = m_host->HostWidget();
+  if (widget->layoutDirection() != Qt::RightToLeft) {
+    Place(cls, rect, at, width, minWidth);
+    return {ScreenPoint(at.X, at.Y), width};
+  }
+  // Right to left, the placement is the mirror image: an editor starts at
+  // its parameter's right end and grows leftwards (a menu is placed by its
+  // top-right corner), narrowed near the left edge.
+  const int W = widget->width();
+  const TRect mirrored(W - rect.Right, rect.Top, W - rect.Left, rect.Bottom);
+  TPoint m(at.X - rect.Left + mirrored.Left, at.Y);
+  Place(cls, mirrored, m, width, minWidth);
+  at = TPoint(W - m.X - (cls == "MENU" ? 0 : width), m.Y);
   return {ScreenPoint(at.X, at.Y), width};
 }
 
@@ -356,7 +368,12 @@ void TParamEditCycle::StartParamDir(const TParamAddress& a, const std::string& v
 template <class E>
 void TParamEditCycle::WidenToShow(E* editor, const std::string& text) {
   const int least = editor->WidthToShow(text);
-  if (editor->width() < least) editor->SetWidth(least);
+  if (editor->width() >= least) return;
+  // Right to left it keeps its right end over the parameter's.
+  if (m_host->HostWidget()->layoutDirection() == Qt::RightToLeft)
+    editor->SetBounds(editor->Left() - (least - editor->width()), editor->Top(), least, editor->Height());
+  else
+    editor->SetWidth(least);
 }
 
 bool TParamEditCycle::FlushCommits() {

@@ -132,10 +132,11 @@ TEST_P(RightToLeft, HebrewParameterEditedWhereItShows) {
   ASSERT_NE(editor, nullptr);
   ASSERT_NE(editor, control.data());
   ASSERT_TRUE(host->editing(control));
-  // The editor opens over the parameter: from its left edge, across its line.
+  // The editor opens over the parameter: from its right end (where the
+  // right-to-left text starts), growing leftwards, across its line.
   const QRect shown(editor->mapToGlobal(QPoint(0, 0)), editor->size());
   const QPoint anchorAt = target->mapToGlobal(QPoint(anchor.Left, anchor.Top));
-  EXPECT_NEAR(shown.left(), anchorAt.x(), 4);
+  EXPECT_NEAR(shown.left() + shown.width(), anchorAt.x() + anchor.Width(), 4);
   EXPECT_TRUE(shown.intersects(QRect(anchorAt, QSize(anchor.Width(), anchor.Height()))));
 
   QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
