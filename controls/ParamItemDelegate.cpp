@@ -25,7 +25,7 @@ QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height(
 class TParamItemDelegate::Host : public TParamItemHost {
  public:
   explicit Host(TParamItemDelegate* d) : m_d(d) {}
-  QAbstractItemView* View() const { return m_d->m_view; }
+  QAbstractItemView* View() const { return m_d->View(); }
 
   TParamItem ItemAt(const TPoint& p) override {
     if (!View()) return kNoParamItem;
@@ -138,14 +138,20 @@ TParamItemDelegate::TParamItemDelegate(QAbstractItemView* view) : QStyledItemDel
 
 TParamItemDelegate::~TParamItemDelegate() = default;
 
+QAbstractItemView* TParamItemDelegate::View() const {
+  // qobject_cast, not a static cast: a view being destroyed (whose focus goes
+  // through our event filter as it does) is no longer a view.
+  return qobject_cast<QAbstractItemView*>(m_view.data());
+}
+
 void TParamItemDelegate::SetMarkupRole(int role) {
   m_role = role;
-  if (m_view) m_view->viewport()->update();
+  if (View()) View()->viewport()->update();
 }
 
 void TParamItemDelegate::SetParamColor(TColor v) {
   m_paramColor = v;
-  if (m_view) m_view->viewport()->update();
+  if (View()) View()->viewport()->update();
 }
 
 bool TParamItemDelegate::Editing() const { return m_core->Editing(); }
@@ -188,8 +194,8 @@ std::string TParamItemDelegate::Markup(const QModelIndex& index) const {
 }
 
 QRect TParamItemDelegate::TextRect(const QModelIndex& index) const {
-  if (!m_view || !index.isValid()) return QRect();
-  const QRect cell = m_view->visualRect(index);
+  if (!View() || !index.isValid()) return QRect();
+  const QRect cell = View()->visualRect(index);
   return cell.marginsRemoved(m_textMargins.value(index.column(), QMargins(3, 1, 3, 1)));
 }
 
@@ -201,7 +207,7 @@ THTMLDrawArgs TParamItemDelegate::Args() const {
   a.ShadowColor = clGray;
   a.BlinkOn = false;
   a.LineSpacing = m_options.lineSpacing;
-  a.RightToLeft = m_view && m_view->layoutDirection() == Qt::RightToLeft;
+  a.RightToLeft = View() && View()->layoutDirection() == Qt::RightToLeft;
   return a;
 }
 
@@ -223,8 +229,8 @@ QRect TParamItemDelegate::ParamRect(const QModelIndex& index, int n) const {
 }
 
 void TParamItemDelegate::EditParam(const QModelIndex& index, const std::string& href) {
-  if (!index.isValid() || !m_view) return;
-  m_view->setCurrentIndex(index);
+  if (!index.isValid() || !View()) return;
+  View()->setCurrentIndex(index);
   m_core->EditParam(ItemOf(index), href);
 }
 
@@ -253,7 +259,7 @@ void TParamItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   canvas.Brush()->SetColor(clNone);
   THTMLDrawArgs args = Args();
   const TParamItem item = m_ids.value(QPersistentModelIndex(index), kNoParamItem);
-  const bool current = m_view && m_view->hasFocus() && m_view->currentIndex() == index;
+  const bool current = View() && View()->hasFocus() && View()->currentIndex() == index;
   args.FocusIndex = current && item != kNoParamItem ? m_core->FocusParam() : current ? 0 : -1;
   args.HoverIndex = item != kNoParamItem && m_core->HoverItem() == item ? m_core->HoverIndex() : -1;
   args.HoverTracking = m_options.hover;
@@ -302,8 +308,9 @@ QWidget* TParamItemDelegate::createEditor(QWidget* parent, const QStyleOptionVie
 // ----------------------------------------------------------------- events
 
 bool TParamItemDelegate::eventFilter(QObject* watched, QEvent* event) {
-  if (!m_view) return false;
-  QWidget* viewport = m_view->viewport();
+  QAbstractItemView* view = View();
+  if (!view) return false;
+  QWidget* viewport = view->viewport();
   const QPointer<TParamItemDelegate> alive(this);
   if (watched == viewport) {
     switch (event->type()) {
@@ -351,7 +358,7 @@ bool TParamItemDelegate::eventFilter(QObject* watched, QEvent* event) {
       default: return false;
     }
   }
-  if (watched == m_view && event->type() == QEvent::KeyPress) {
+  if (watched == view && event->type() == QEvent::KeyPress) {
     auto* e = static_cast<QKeyEvent*>(event);
     unsigned short key = VirtualKeyFromQt(e);
     if (key == VK_LEFT || key == VK_RIGHT) {

@@ -173,7 +173,9 @@ class TParamItemDelegate : public QStyledItemDelegate, public TObject, public TP
   THTMLDrawArgs Args() const;
   void Forget();
 
-  QPointer<QAbstractItemView> m_view;
+  // The view, while it is one: nullptr once its destruction has begun.
+  QAbstractItemView* View() const;
+  QPointer<QObject> m_view;
   int m_role = Qt::DisplayRole;
   bool m_wholeCell = true;
   TColor m_paramColor = clGreen, m_hoverColor = clGreen, m_hoverFontColor = clWhite;
