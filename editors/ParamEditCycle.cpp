@@ -17,6 +17,7 @@ TParamEditCycle::TParamEditCycle(TParamCycleHost* host, TComponent* owner) : m_h
   m_edit = new TPopupEdit(owner, w);
   m_mask = new TPopupMaskEdit(owner, w);
   m_menu = new TPopupMenu(owner);
+  if (!owner) m_ownMenu.reset(m_menu);
 }
 
 TParamEditCycle::~TParamEditCycle() = default;

@@ -111,10 +111,24 @@ TEST(Randomized, TreeViewScrollBarsNeverSettle) {
          "rewrite:487:545:494 click:140:857:369 type:61:500:441 key:55:45:845");
 }
 
+// Freeing the table while it has the focus: the view's widgets, already
+// destroyed down to plain widgets, send their focus-out and leave events on
+// through the delegate's event filter, which took them for a view's (a
+// sanitizer's report). Seed 1, any steps; here a handler frees the view
+// from the Enter of a parameter.
+TEST(Randomized, ItemDelegateEventsWhileTheViewIsDestroyed) {
+  Replay("delegate", 1, "arm:7:6:1 move:1:0:0");
+}
+
+// The delegate's parameter menu had no owner to free it: every delegate
+// left it behind (a leak report at exit). Seed 1, one step.
+TEST(Randomized, ItemDelegateMenuFreedWithIt) { Replay("delegate", 1, "wait:0:0:0"); }
+
 TEST(Randomized, Label) { RunControl("label"); }
 TEST(Randomized, ListBox) { RunControl("listbox"); }
 TEST(Randomized, CheckList) { RunControl("checklist"); }
 TEST(Randomized, TreeView) { RunControl("treeview"); }
+TEST(Randomized, ItemDelegate) { RunControl("delegate"); }
 
 // The engine itself: steps read back from their text, and the shrinker keeps
 // only what a failure needs.

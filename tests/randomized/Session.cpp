@@ -657,7 +657,9 @@ void Session::Check() {
       Fail("item-order", "item " + std::to_string(i) + " is another item than expected");
       return;
     }
-    if (was.markup != is.markup && Masked(was.markup, was.id, m_written) != Masked(is.markup, is.id, m_written)) {
+    // An item touched since the last resync (a view's own editor rewrote a
+    // cell whole) takes its new markup.
+    if (was.markup != is.markup && !m_touched.count(is.id) && Masked(was.markup, was.id, m_written) != Masked(is.markup, is.id, m_written)) {
       std::string reported;
       for (const auto& [item, key] : m_written) reported += " (item " + std::to_string(item) + ", " + key + ")";
       Fail("wrote-elsewhere", "item " + std::to_string(i) + " (id " + std::to_string(is.id) +
