@@ -328,7 +328,7 @@ bool TParamInteraction::MouseMove(const TPoint& p) {
   return Raise(e);
 }
 
-bool TParamInteraction::MouseLeave() {
+bool TParamInteraction::MouseLeave(bool later) {
   if (m_hoverIndex != -1) RepaintHover();
   m_hoverIndex = -1;
   m_hintHref.clear();
@@ -339,7 +339,7 @@ bool TParamInteraction::MouseLeave() {
     return true;
   }
   QWidget* widget = m_host->Widget();
-  if (widget && !widget->isVisible()) {
+  if (later || (widget && !widget->isVisible())) {
     // The leave that Qt's hide sends: Qt goes on with the widget after it,
     // so the exit comes once that is done, when a handler may free the control.
     QTimer::singleShot(0, widget, [this, alive = m_life.Watch(), e = LeaveEntered(kNoParamItem)]() mutable {

@@ -314,7 +314,9 @@ bool TParamItemDelegate::eventFilter(QObject* watched, QEvent* event) {
         m_core->MouseMove(TPoint(p.x(), p.y()));
         return gone();
       }
-      case QEvent::Leave: m_core->MouseLeave(); return gone();
+      // Qt gives the view the leave after its viewport: the exit comes once
+      // Qt is done with both, when a handler may free the view.
+      case QEvent::Leave: m_core->MouseLeave(true); return gone();
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick: {
         auto* e = static_cast<QMouseEvent*>(event);

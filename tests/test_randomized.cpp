@@ -124,6 +124,14 @@ TEST(Randomized, ItemDelegateEventsWhileTheViewIsDestroyed) {
 // left it behind (a leak report at exit). Seed 1, one step.
 TEST(Randomized, ItemDelegateMenuFreedWithIt) { Replay("delegate", 1, "wait:0:0:0"); }
 
+// The mouse leaves the table from a parameter and the application's
+// OnParamExit handler frees the view: Qt then delivered the same leave to the
+// freed view (a crash). Seed 75184489 (400 steps, a long run under the
+// sanitizers), shrunk to 4 steps.
+TEST(Randomized, ItemDelegateFreedByTheExitOfALeave) {
+  Replay("delegate", 75184489, "key:945:832:177 release:494:739:105 arm:893:86:327 move:364:630:288");
+}
+
 TEST(Randomized, Label) { RunControl("label"); }
 TEST(Randomized, ListBox) { RunControl("listbox"); }
 TEST(Randomized, CheckList) { RunControl("checklist"); }
