@@ -132,6 +132,19 @@ TEST(Randomized, ItemDelegateFreedByTheExitOfALeave) {
   Replay("delegate", 75184489, "key:945:832:177 release:494:739:105 arm:893:86:327 move:364:630:288");
 }
 
+// A press opens the DATE picker of p6 in a cell; the application writes the
+// cell; a click on p6 (now a QUERY) runs a whole cycle of the same parameter
+// while the picker, a window of its own that keeps the activation (nothing
+// on the offscreen platform moves it), is still open; a click on a DIR
+// parameter then opens the folder dialog, the picker loses the activation
+// and commits its date into p6 after all: an EditDone whose EditStart the
+// session already closed. Two cycles of one parameter open at once, which
+// the session counts as one. Seed 75688449 (400 steps, a long run), shrunk
+// to 4 steps.
+TEST(Randomized, DISABLED_ItemDelegateSecondCycleOfAParameterWhileItsPickerIsOpen) {
+  Replay("delegate", 75688449, "press:313:556:354 struct:5:332:116 click:572:17:419 click:166:114:114");
+}
+
 TEST(Randomized, Label) { RunControl("label"); }
 TEST(Randomized, ListBox) { RunControl("listbox"); }
 TEST(Randomized, CheckList) { RunControl("checklist"); }
