@@ -145,6 +145,16 @@ TEST(Randomized, DISABLED_ItemDelegateSecondCycleOfAParameterWhileItsPickerIsOpe
   Replay("delegate", 75688449, "press:313:556:354 struct:5:332:116 click:572:17:419 click:166:114:114");
 }
 
+// The session's own modal dialog, opened by an Enter handler, closed itself
+// before its loop had started when showing it raised the Exit whose handler
+// ran a second dialog: the first then waited for ever (a hang, the session's
+// fault). Seed 76209858 (400 steps, a long run) hung at step 188; the same
+// in 3 steps.
+TEST(Randomized, LabelDialogOfAnEnterOpensTheDialogOfAnExit) {
+  Replay("label", 1, "arm:7:9:1 arm:8:9:1 move:1:0:0");
+  Replay("listbox", 1, "arm:7:9:1 arm:8:9:1 move:1:0:0");
+}
+
 TEST(Randomized, Label) { RunControl("label"); }
 TEST(Randomized, ListBox) { RunControl("listbox"); }
 TEST(Randomized, CheckList) { RunControl("checklist"); }

@@ -514,10 +514,17 @@ void Session::Perform(Action a, std::uint64_t id, const std::string& href, std::
     }
     case Action::Dialog: {
       ++m_ownLoops;
+      // Showing the dialog may run handlers that open dialogs of their own
+      // (the mouse leaves the control): the one that closes this dialog
+      // starts once it shows, and the loop runs only while it does.
       QDialog dialog(m_window.get());
       dialog.setObjectName(QStringLiteral("randomizedDialog"));
+      dialog.setModal(true);
+      QEventLoop loop;
+      QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+      dialog.show();
       QTimer::singleShot(10, &dialog, &QDialog::accept);
-      dialog.exec();
+      if (dialog.isVisible()) loop.exec(QEventLoop::DialogExec);
       --m_ownLoops;
       break;
     }
