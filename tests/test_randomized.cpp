@@ -155,6 +155,17 @@ TEST(Randomized, LabelDialogOfAnEnterOpensTheDialogOfAnExit) {
   Replay("listbox", 1, "arm:7:9:1 arm:8:9:1 move:1:0:0");
 }
 
+// A press on a MENU parameter opens its menu; the leave that the opening
+// menu sends raised OnParamExit at once, whose handler freed the label and
+// with it the menu Qt was still showing (a crash). The exit of a popup's
+// leave now comes once the menu shows. Seed 76466872 (400 steps, a long
+// run), shrunk to 7 steps.
+TEST(Randomized, LabelFreedByTheExitOfItsOpeningMenu) {
+  Replay("label", 76466872,
+         "struct:33:131:395 struct:940:849:265 click:415:968:382 release:89:16:996 arm:128:836:421 "
+         "key:220:965:642 press:982:990:746");
+}
+
 TEST(Randomized, Label) { RunControl("label"); }
 TEST(Randomized, ListBox) { RunControl("listbox"); }
 TEST(Randomized, CheckList) { RunControl("checklist"); }
