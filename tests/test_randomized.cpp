@@ -166,6 +166,15 @@ TEST(Randomized, LabelFreedByTheExitOfItsOpeningMenu) {
          "key:220:965:642 press:982:990:746");
 }
 
+// A click on a DATE parameter shows the picker and then raises OnParamPrepare;
+// the application's handler runs a modal dialog, the picker loses the
+// activation and commits: OnParamEditDone (and the write) come before the
+// edit's OnParamEditStart. Seed 76466853 (400 steps, a long run), shrunk to
+// 2 steps.
+TEST(Randomized, DISABLED_ListBoxPickerCommitsBeforeItsEditStarts) {
+  Replay("listbox", 76466853, "arm:976:129:996 click:439:432:463");
+}
+
 TEST(Randomized, Label) { RunControl("label"); }
 TEST(Randomized, ListBox) { RunControl("listbox"); }
 TEST(Randomized, CheckList) { RunControl("checklist"); }
