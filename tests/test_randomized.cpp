@@ -175,6 +175,17 @@ TEST(Randomized, DISABLED_ListBoxPickerCommitsBeforeItsEditStarts) {
   Replay("listbox", 76466853, "arm:976:129:996 click:439:432:463");
 }
 
+// The commit of a QUERY raises OnParamSelect, whose handler runs a nested
+// event loop in which the check list goes (an earlier handler asked for its
+// deleteLater); the cycle, freed with it, then asked its own lifetime whether
+// it was still alive (a read of freed memory). Seed 76466812 (400 steps, a long
+// run), shrunk to 10 steps.
+TEST(Randomized, CheckListFreedByTheSelectOfACommit) {
+  Replay("checklist", 76466812,
+         "arm:903:867:688 struct:614:834:545 struct:541:201:525 arm:356:267:784 rewrite:892:403:216 "
+         "dblclick:302:485:629 rewrite:93:445:205 struct:195:739:210 arm:604:688:680 press:368:281:91");
+}
+
 TEST(Randomized, Label) { RunControl("label"); }
 TEST(Randomized, ListBox) { RunControl("listbox"); }
 TEST(Randomized, CheckList) { RunControl("checklist"); }
