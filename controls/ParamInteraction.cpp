@@ -330,7 +330,7 @@ bool TParamInteraction::MouseMove(const TPoint& p) {
   return Raise(e);
 }
 
-bool TParamInteraction::MouseLeave() {
+bool TParamInteraction::MouseLeave(bool later) {
   if (m_hoverIndex != -1) RepaintHover();
   m_hoverIndex = -1;
   m_hintHref.clear();
@@ -341,9 +341,10 @@ bool TParamInteraction::MouseLeave() {
     return true;
   }
   QWidget* widget = m_host->Widget();
-  if (widget && !widget->isVisible()) {
-    // The leave that Qt's hide sends: Qt goes on with the widget after it,
-    // so the exit comes once that is done, when a handler may free the control.
+  if (later || m_editing || (widget && !widget->isVisible())) {
+    // The leave that Qt's hide or an opening editor (a parameter's menu)
+    // sends: Qt goes on with the widget or the editor after it, so the exit
+    // comes once that is done, when a handler may free the control.
     QTimer::singleShot(0, widget, [this, alive = m_life.Watch(), e = LeaveEntered(kNoParamItem)]() mutable {
       if (!alive.expired()) m_host->Raise(e);
     });

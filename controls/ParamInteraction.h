@@ -195,8 +195,9 @@ class TParamInteraction {
   bool MouseUp(TMouseButton button, const TPoint& p);
   /// A move: hover, hand cursor, hot widget, enter and exit.
   bool MouseMove(const TPoint& p);
-  /// The mouse left the control.
-  bool MouseLeave();
+  /// The mouse left the control. later: Qt has more of this leave to deliver
+  /// (to the widgets around the one that got it), so the exit comes once it is done.
+  bool MouseLeave(bool later = false);
   /// Arrows move the focused parameter, before the control's own handling; Key 0 when taken.
   /// Left and Right go the way they point: in a right-to-left widget Right
   /// moves to the parameter before in reading order.

@@ -312,14 +312,18 @@ bool TParamItemDelegate::eventFilter(QObject* watched, QEvent* event) {
   if (!view) return false;
   QWidget* viewport = view->viewport();
   const QPointer<TParamItemDelegate> alive(this);
+  const QPointer<QObject> target(watched);
+  const auto gone = [&] { return !alive || !target; };
   if (watched == viewport) {
     switch (event->type()) {
       case QEvent::MouseMove: {
         const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
         m_core->MouseMove(TPoint(p.x(), p.y()));
-        return false;
+        return gone();
       }
-      case QEvent::Leave: m_core->MouseLeave(); return false;
+      // Qt gives the view the leave after its viewport: the exit comes once
+      // Qt is done with both, when a handler may free the view.
+      case QEvent::Leave: m_core->MouseLeave(true); return gone();
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick: {
         auto* e = static_cast<QMouseEvent*>(event);
@@ -330,13 +334,13 @@ bool TParamItemDelegate::eventFilter(QObject* watched, QEvent* event) {
         bool passOn = false;
         m_core->MouseDown(button, TPoint(p.x(), p.y()), [&] { passOn = true; });
         // A press on a parameter is the delegate's; elsewhere the view selects.
-        return alive && !passOn;
+        return gone() || !passOn;
       }
       case QEvent::MouseButtonRelease: {
         auto* e = static_cast<QMouseEvent*>(event);
         const QPoint p = e->position().toPoint();
         m_core->MouseUp(e->button() == Qt::LeftButton ? mbLeft : mbRight, TPoint(p.x(), p.y()));
-        return false;
+        return gone();
       }
       case QEvent::ToolTip: {
         auto* e = static_cast<QHelpEvent*>(event);
@@ -347,7 +351,8 @@ bool TParamItemDelegate::eventFilter(QObject* watched, QEvent* event) {
           ours = false;
           return false;
         });
-        if (!alive || !ours) return false;  // the view shows the model's tool tip
+        if (gone()) return true;
+        if (!ours) return false;  // the view shows the model's tool tip
         if (show && !info.HintStr.empty())
           QToolTip::showText(QPoint(info.HintPos.X, info.HintPos.Y), QString::fromStdString(info.HintStr), viewport,
                              ToQRect(info.CursorRect));
@@ -363,12 +368,11 @@ bool TParamItemDelegate::eventFilter(QObject* watched, QEvent* event) {
     unsigned short key = VirtualKeyFromQt(e);
     if (key == VK_LEFT || key == VK_RIGHT) {
       m_core->KeyDownBefore(key);
-      if (key == 0) return true;  // moved between the parameters of the current cell
-      return false;
+      return key == 0 || gone();  // key 0: moved between the parameters of the current cell
     }
-    if (key == VK_F2 && m_core->KeyDownAfter(key)) return true;
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return m_core->KeyPress('\r');
-    if (e->key() == Qt::Key_Space) return m_core->KeyPress(' ');
+    if (key == VK_F2 && (m_core->KeyDownAfter(key) || gone())) return true;
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return m_core->KeyPress('\r') || gone();
+    if (e->key() == Qt::Key_Space) return m_core->KeyPress(' ') || gone();
   }
   return false;
 }

@@ -27,6 +27,8 @@ QString TParamLabel::htmlText() const {
     if (i > 0) text += u'\n';
     text += FromUtf8(m_html[i]);
   }
+  // A last line that is empty needs its break: the text is read back line for line.
+  if (m_html.Count() > 0 && m_html[m_html.Count() - 1].empty()) text += u'\n';
   return text;
 }
 

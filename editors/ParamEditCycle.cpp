@@ -269,9 +269,10 @@ bool TParamEditCycle::CommitParam(const std::string& href, const std::string& va
       }
       const std::string old = ValueOf(item, href, rules.storedValues);
       const std::string encoded = HTMLPrep(value);
-      TParamEvent select = Event(TParamEventKind::Select, href, encoded);
-      if (!Raise(select) || (item = Target()) == kNoParamItem) return !m_life.Watch().expired();
+      // The select's handler may free the control, and this cycle with it.
       const auto alive = m_life.Watch();
+      TParamEvent select = Event(TParamEventKind::Select, href, encoded);
+      if (!Raise(select) || (item = Target()) == kNoParamItem) return !alive.expired();
       const bool written = Write(item, href, value, true);
       if (alive.expired()) return false;
       if (!written) return true;  // refused: nothing changed

@@ -245,7 +245,8 @@ class TParamEditCycle {
   TPopupListBox* m_list;
   TPopupDatePicker* m_date;
   TPopupMenu* m_menu;
-  std::unique_ptr<TPopupMenu> m_ownMenu;  // the menu, when the cycle was given no owner for it
+  // The menu when no owner frees it (the editors go with the host's widget).
+  std::unique_ptr<TPopupMenu> m_ownMenu;
   TParamItem m_item = kNoParamItem;
   // The item each editor was opened for (edit, spin, mask, list, date): its commit goes there.
   std::array<TParamItem, 5> m_editorItems{kNoParamItem, kNoParamItem, kNoParamItem, kNoParamItem, kNoParamItem};

@@ -111,10 +111,86 @@ TEST(Randomized, TreeViewScrollBarsNeverSettle) {
          "rewrite:487:545:494 click:140:857:369 type:61:500:441 key:55:45:845");
 }
 
+// Freeing the table while it has the focus: the view's widgets, already
+// destroyed down to plain widgets, send their focus-out and leave events on
+// through the delegate's event filter, which took them for a view's (a
+// sanitizer's report). Seed 1, any steps; here a handler frees the view
+// from the Enter of a parameter.
+TEST(Randomized, ItemDelegateEventsWhileTheViewIsDestroyed) {
+  Replay("delegate", 1, "arm:7:6:1 move:1:0:0");
+}
+
+// The delegate's parameter menu had no owner to free it: every delegate
+// left it behind (a leak report at exit). Seed 1, one step.
+TEST(Randomized, ItemDelegateMenuFreedWithIt) { Replay("delegate", 1, "wait:0:0:0"); }
+
+// The mouse leaves the table from a parameter and the application's
+// OnParamExit handler frees the view: Qt then delivered the same leave to the
+// freed view (a crash). Seed 75184489 (400 steps, a long run under the
+// sanitizers), shrunk to 4 steps.
+TEST(Randomized, ItemDelegateFreedByTheExitOfALeave) {
+  Replay("delegate", 75184489, "key:945:832:177 release:494:739:105 arm:893:86:327 move:364:630:288");
+}
+
+// A press opens the DATE picker of p6 in a cell; the application writes the
+// cell; a click on p6 (now a QUERY) runs a whole cycle of the same parameter
+// while the picker, a window of its own that keeps the activation (nothing
+// on the offscreen platform moves it), is still open; a click on a DIR
+// parameter then opens the folder dialog, the picker loses the activation
+// and commits its date into p6 after all: an EditDone whose EditStart the
+// session already closed. Two cycles of one parameter open at once, which
+// the session counts as one. Seed 75688449 (400 steps, a long run), shrunk
+// to 4 steps.
+TEST(Randomized, DISABLED_ItemDelegateSecondCycleOfAParameterWhileItsPickerIsOpen) {
+  Replay("delegate", 75688449, "press:313:556:354 struct:5:332:116 click:572:17:419 click:166:114:114");
+}
+
+// The session's own modal dialog, opened by an Enter handler, closed itself
+// before its loop had started when showing it raised the Exit whose handler
+// ran a second dialog: the first then waited for ever (a hang, the session's
+// fault). Seed 76209858 (400 steps, a long run) hung at step 188; the same
+// in 3 steps.
+TEST(Randomized, LabelDialogOfAnEnterOpensTheDialogOfAnExit) {
+  Replay("label", 1, "arm:7:9:1 arm:8:9:1 move:1:0:0");
+  Replay("listbox", 1, "arm:7:9:1 arm:8:9:1 move:1:0:0");
+}
+
+// A press on a MENU parameter opens its menu; the leave that the opening
+// menu sends raised OnParamExit at once, whose handler freed the label and
+// with it the menu Qt was still showing (a crash). The exit of a popup's
+// leave now comes once the menu shows. Seed 76466872 (400 steps, a long
+// run), shrunk to 7 steps.
+TEST(Randomized, LabelFreedByTheExitOfItsOpeningMenu) {
+  Replay("label", 76466872,
+         "struct:33:131:395 struct:940:849:265 click:415:968:382 release:89:16:996 arm:128:836:421 "
+         "key:220:965:642 press:982:990:746");
+}
+
+// A click on a DATE parameter shows the picker and then raises OnParamPrepare;
+// the application's handler runs a modal dialog, the picker loses the
+// activation and commits: OnParamEditDone (and the write) come before the
+// edit's OnParamEditStart. Seed 76466853 (400 steps, a long run), shrunk to
+// 2 steps.
+TEST(Randomized, DISABLED_ListBoxPickerCommitsBeforeItsEditStarts) {
+  Replay("listbox", 76466853, "arm:976:129:996 click:439:432:463");
+}
+
+// The commit of a QUERY raises OnParamSelect, whose handler runs a nested
+// event loop in which the check list goes (an earlier handler asked for its
+// deleteLater); the cycle, freed with it, then asked its own lifetime whether
+// it was still alive (a read of freed memory). Seed 76466812 (400 steps, a long
+// run), shrunk to 10 steps.
+TEST(Randomized, CheckListFreedByTheSelectOfACommit) {
+  Replay("checklist", 76466812,
+         "arm:903:867:688 struct:614:834:545 struct:541:201:525 arm:356:267:784 rewrite:892:403:216 "
+         "dblclick:302:485:629 rewrite:93:445:205 struct:195:739:210 arm:604:688:680 press:368:281:91");
+}
+
 TEST(Randomized, Label) { RunControl("label"); }
 TEST(Randomized, ListBox) { RunControl("listbox"); }
 TEST(Randomized, CheckList) { RunControl("checklist"); }
 TEST(Randomized, TreeView) { RunControl("treeview"); }
+TEST(Randomized, ItemDelegate) { RunControl("delegate"); }
 
 // The engine itself: steps read back from their text, and the shrinker keeps
 // only what a failure needs.

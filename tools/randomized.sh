@@ -7,7 +7,7 @@
 # it before closing work on a control.
 #
 #   tools/randomized.sh [--minutes M] [--steps N] [--seed S] [CONTROL ...]
-#        CONTROL: label listbox checklist treeview (default: all); M default 10
+#        CONTROL: label listbox checklist treeview delegate (default: all); M default 10
 #   tools/randomized.sh --replay CONTROL SEED 'STEPS'   replays steps (verbose: every event)
 #   tools/randomized.sh --shrink CONTROL SEED 'STEPS'   shrinks a failing step list
 #
@@ -47,7 +47,7 @@ case $mode in
 esac
 
 controls=("$@")
-[ ${#controls[@]} -gt 0 ] || controls=(label listbox checklist treeview)
+[ ${#controls[@]} -gt 0 ] || controls=(label listbox checklist treeview delegate)
 # New seeds each time, far from the fixed seeds of ./test.sh.
 [ -n "$seed" ] || seed=$(( ( $(date +%s) % 100000 ) * 1000 + RANDOM % 1000 ))
 status=0

@@ -1,11 +1,17 @@
 // The controls' adapters for the randomized sessions: how each control is
 // built from generated markup, where its parameters lie, how its items are
 // addressed, and the operations on its items. Only the controls' public API.
+#include <QHeaderView>
 #include <QScrollBar>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <deque>
 #include <map>
 #include <type_traits>
 
+#include "controls/ParamInteraction.h"
+#include "controls/ParamItemDelegate.h"
 #include "controls/ParamLabel.h"
 #include "controls/ParamListbox.h"
 #include "controls/paramchklist.h"
@@ -625,16 +631,248 @@ class TreeAdapter : public Adapter {
   std::map<TTreeNode*, std::uint64_t> m_ids;
 };
 
+// ---------------------------------------------------------------------------
+// The item delegate: a table over a standard model, seen through a sorting and
+// filtering proxy. Every cell is an item; its id rides in a role of its own,
+// so it follows the cell through sorts, moves and resets. The model
+// operations are the items' operations.
+
+class DelegateAdapter : public Adapter {
+ public:
+  static constexpr int kIdRole = Qt::UserRole + 7;
+  static constexpr int kColumns = 2;
+
+  // Tells the session of a write by the view's own whole-cell editor (a cell
+  // without parameters edited as text): the user rewrote that item.
+  class Cells : public QStandardItemModel {
+   public:
+    explicit Cells(DelegateAdapter* a) : m_a(a) {}
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+      const bool ok = QStandardItemModel::setData(index, value, role);
+      if (ok && role == Qt::EditRole && m_a->session) m_a->session->Touched(index.data(kIdRole).toULongLong());
+      return ok;
+    }
+
+   private:
+    DelegateAdapter* m_a;
+  };
+
+  const char* Name() const override { return "delegate"; }
+
+  QWidget* Make(QWidget* parent, Rng& rng) override {
+    m_proxy.reset();
+    m_model = std::make_unique<Cells>(this);
+    m_proxy = std::make_unique<QSortFilterProxyModel>();
+    m_model->setColumnCount(kColumns);
+    const int n = 1 + static_cast<int>(rng.Below(8));
+    for (int i = 0; i < n; ++i) m_model->appendRow(Row(rng));
+    m_proxy->setSourceModel(m_model.get());
+    auto* view = new QTableView(parent);
+    view->setModel(m_proxy.get());
+    auto* delegate = new TParamItemDelegate(view);
+    if (rng.Below(2)) view->setItemDelegate(delegate);
+    else view->setItemDelegateForColumn(1, delegate);
+    view->setWordWrap(rng.Below(2) != 0);
+    view->setSortingEnabled(rng.Below(3) == 0);
+    view->setColumnWidth(0, 120 + static_cast<int>(rng.Below(120)));
+    view->setColumnWidth(1, 200 + static_cast<int>(rng.Below(200)));
+    if (rng.Below(2)) view->resizeRowsToContents();
+    SetFont(view, "DejaVu Sans", 10);
+    return view;
+  }
+  static QTableView* View(QWidget* control) { return static_cast<QTableView*>(control); }
+  static TParamItemDelegate* Delegate(QWidget* control) {
+    return control->findChild<TParamItemDelegate*>(QString(), Qt::FindDirectChildrenOnly);
+  }
+  QList<QStandardItem*> Row(Rng& rng) {
+    QList<QStandardItem*> row;
+    for (int k = 0; k < kColumns; ++k) {
+      auto* item = new QStandardItem(QString::fromStdString(Markup(rng, static_cast<int>(rng.Below(4)))));
+      item->setData(QVariant::fromValue<qulonglong>(NewId()), kIdRole);
+      row.append(item);
+    }
+    return row;
+  }
+  QWidget* MouseTarget(QWidget* control) override { return View(control)->viewport(); }
+  std::vector<QRect> Targets(QWidget* control) override {
+    QTableView* view = View(control);
+    TParamItemDelegate* d = Delegate(control);
+    std::vector<QRect> rects;
+    const QRect shown = view->viewport()->rect();
+    for (int r = 0; r < m_proxy->rowCount() && rects.size() < 60; ++r)
+      for (int k = 0; k < m_proxy->columnCount(); ++k) {
+        const QModelIndex index = m_proxy->index(r, k);
+        if (!view->visualRect(index).intersects(shown)) continue;
+        if (view->itemDelegateForIndex(index) != d) {  // a plain cell: its middle
+          rects.push_back(view->visualRect(index).adjusted(4, 2, -4, -2));
+          continue;
+        }
+        const int count = ParamRefsOf(index.data().toString().toStdString()).count;
+        for (int p = 0; p < count && p < 12; ++p) rects.push_back(d->ParamRect(index, p));
+      }
+    return rects;
+  }
+  std::vector<Item> Snapshot(QWidget*) override {
+    std::vector<Item> items;
+    for (int r = 0; r < m_model->rowCount(); ++r)
+      for (int k = 0; k < m_model->columnCount(); ++k) {
+        const QModelIndex index = m_model->index(r, k);
+        items.push_back(Item{index.data(kIdRole).toULongLong(), index.data().toString().toStdString()});
+      }
+    return items;
+  }
+  static std::uint64_t Id(const QModelIndex& index) { return index.isValid() ? index.data(kIdRole).toULongLong() : 0; }
+  QModelIndex SourceOf(std::uint64_t id) const {
+    for (int r = 0; r < m_model->rowCount(); ++r)
+      for (int k = 0; k < m_model->columnCount(); ++k)
+        if (Id(m_model->index(r, k)) == id) return m_model->index(r, k);
+    return QModelIndex();
+  }
+  void Hook(QWidget* control, const std::set<Ev>& off) override {
+    TParamItemDelegate* c = Delegate(control);
+    Session* s = session;
+    const auto on = [&off](Ev e) { return !off.count(e); };
+    const auto edit = [s](Ev e) {
+      return [s, e](TObject*, const QModelIndex& i, const std::string& h, std::string& v) { s->Raised(e, Id(i), h, &v); };
+    };
+    const auto popup = [s](Ev e) {
+      return [s, e](TObject*, const QModelIndex& i, const std::string& h, TStringList* l, bool& f) {
+        s->Raised(e, Id(i), h, nullptr, &f, l);
+      };
+    };
+    const auto tell = [s](Ev e) {
+      return [s, e](TObject*, const QModelIndex& i, const std::string& h, const std::string&) { s->Raised(e, Id(i), h); };
+    };
+    Set(c->OnParamClick, on(Ev::Click), edit(Ev::Click));
+    Set(c->OnParamPopup, on(Ev::Popup), popup(Ev::Popup));
+    Set(c->OnParamList, on(Ev::List), popup(Ev::List));
+    Set(c->OnParamSelect, true, tell(Ev::Select));
+    c->OnParamChanged = [s](TObject*, const QModelIndex& i, const std::string& h, const std::string& o,
+                            const std::string& n) { s->Raised(Ev::Changed, Id(i), h, nullptr, nullptr, nullptr, &o, &n); };
+    Set(c->OnParamHint, on(Ev::Hint), [s](TObject*, const QModelIndex& i, const std::string& h, std::string& v, bool& f) {
+      s->Raised(Ev::Hint, Id(i), h, &v, &f);
+    });
+    Set(c->OnParamEnter, true, tell(Ev::Enter));
+    Set(c->OnParamExit, true, tell(Ev::Exit));
+    Set(c->OnParamEditStart, on(Ev::EditStart), edit(Ev::EditStart));
+    Set(c->OnParamEditDone, true, edit(Ev::EditDone));
+    Set(c->OnParamQuery, on(Ev::Query), edit(Ev::Query));
+    Set(c->OnParamCustomEdit, on(Ev::CustomEdit),
+        [s](TObject*, const QModelIndex& i, const std::string& h, const std::string&, const std::string&, TRect) {
+          s->Raised(Ev::CustomEdit, Id(i), h);
+        });
+    c->OnControlClick = [s](TObject*, int, int, const QModelIndex& i, const std::string& cid, const std::string&,
+                            const std::string&) { s->Raised(Ev::ControlClick, Id(i), cid); };
+  }
+  void Structure(QWidget* control, std::uint32_t a, std::uint32_t b, std::uint32_t c) override {
+    QTableView* view = View(control);
+    const int n = m_model->rowCount();
+    const int i = n > 0 ? static_cast<int>(b % static_cast<std::uint32_t>(n)) : 0;
+    const int j = n > 0 ? static_cast<int>(c % static_cast<std::uint32_t>(n)) : 0;
+    Rng rng(c * 31 + b);
+    switch (a % 12) {
+      case 0: m_model->insertRow(static_cast<int>(b % static_cast<std::uint32_t>(n + 1)), Row(rng)); break;
+      case 1: if (n > 0) m_model->removeRow(i); break;
+      case 2: view->sortByColumn(static_cast<int>(c % kColumns), c % 4 < 2 ? Qt::AscendingOrder : Qt::DescendingOrder); break;
+      case 3: m_model->sort(static_cast<int>(c % kColumns), c % 4 < 2 ? Qt::AscendingOrder : Qt::DescendingOrder); break;
+      case 4: {  // the proxy resets: every index the view and the delegate held goes
+        m_proxy->setSourceModel(nullptr);
+        m_proxy->setSourceModel(m_model.get());
+        break;
+      }
+      case 5: {  // the application writes a cell through the view's model
+        if (n == 0) break;
+        const QModelIndex cell = m_model->index(i, static_cast<int>(c % kColumns));
+        m_proxy->setData(m_proxy->mapFromSource(cell), QString::fromStdString(Markup(rng, 1 + static_cast<int>(a % 3))),
+                         Qt::DisplayRole);
+        session->Touched(Id(cell));
+        break;
+      }
+      case 6: {  // a row moves
+        if (n == 0 || i == j) break;
+        const QList<QStandardItem*> row = m_model->takeRow(i);
+        m_model->insertRow(j, row);
+        break;
+      }
+      case 7: m_model->removeRows(0, n); break;
+      case 8:
+        view->setCurrentIndex(n > 0 ? m_proxy->mapFromSource(m_model->index(i, static_cast<int>(c % kColumns)))
+                                    : QModelIndex());
+        break;
+      case 9:  // rows filtered out of the view, or back
+        m_proxy->setFilterKeyColumn(static_cast<int>(c % kColumns));
+        m_proxy->setFilterFixedString(c % 3 == 0 ? QString() : QString(QChar('a' + static_cast<char>(c % 5))));
+        break;
+      case 10:
+        if (c % 2) view->resizeRowsToContents();
+        else view->resizeColumnsToContents();
+        break;
+      default:
+        if (n > 0) view->scrollTo(m_proxy->mapFromSource(m_model->index(i, 0)));
+        break;
+    }
+  }
+  void Rewrite(QWidget*, std::uint64_t id, const std::string& markup) override {
+    const QModelIndex cell = SourceOf(id);
+    if (!cell.isValid()) return;
+    m_model->itemFromIndex(cell)->setText(QString::fromStdString(markup));
+    session->Touched(id);
+  }
+  void DeleteItem(QWidget*, std::uint64_t id) override {
+    const QModelIndex cell = SourceOf(id);
+    if (cell.isValid()) m_model->removeRow(cell.row());
+  }
+  void Clear(QWidget*) override { m_model->removeRows(0, m_model->rowCount()); }
+  void Write(QWidget* control, std::uint64_t id, const std::string& href, const std::string& value) override {
+    const QModelIndex cell = SourceOf(id);
+    if (!cell.isValid()) return;
+    Delegate(control)->SetParam(m_proxy->mapFromSource(cell), href, value);
+    session->Touched(id);
+  }
+  void Property(QWidget* control, std::uint32_t a, std::uint32_t b) override {
+    TParamItemDelegate* d = Delegate(control);
+    QTableView* view = View(control);
+    switch (a % 12) {
+      case 0: d->SetAdvanceOnReturn(b % 2); break;
+      case 1: d->SetParamListSorted(b % 2); break;
+      case 2: d->SetHover(b % 3 != 0); break;
+      case 3: d->SetParamHint(b % 2); break;
+      case 4: d->SetEmptyParam(b % 3 == 0 ? "" : b % 3 == 1 ? "?" : "-"); break;
+      case 5: d->SetEditAutoSize(b % 2); break;
+      case 6: d->SetWholeCellEditing(b % 3 != 0); break;
+      case 7: view->setWordWrap(b % 2); break;
+      case 8: view->setSortingEnabled(b % 3 == 0); break;
+      case 9: view->setColumnWidth(static_cast<int>(b % kColumns), 10 + static_cast<int>(b % 400)); break;
+      case 10: view->setSelectionBehavior(b % 2 ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems); break;
+      default: view->setEditTriggers(b % 2 ? QAbstractItemView::NoEditTriggers
+                                           : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                                 QAbstractItemView::AnyKeyPressed);
+        break;
+    }
+  }
+  void SetFont(QWidget* control, const std::string& face, int size) override {
+    QFont f(QString::fromStdString(face));
+    f.setPointSize(size);
+    control->setFont(f);
+  }
+
+ private:
+  // The model and its proxy outlive the view (the application owns them);
+  // the next build replaces them.
+  std::unique_ptr<Cells> m_model;
+  std::unique_ptr<QSortFilterProxyModel> m_proxy;
+};
+
 }  // namespace
 
-std::vector<std::string> AdapterNames() { return {"label", "listbox", "checklist", "treeview"}; }
+std::vector<std::string> AdapterNames() { return {"label", "listbox", "checklist", "treeview", "delegate"}; }
 
 std::unique_ptr<Adapter> MakeAdapter(const std::string& name) {
   if (name == "label") return std::make_unique<LabelAdapter>();
   if (name == "listbox") return std::make_unique<ListBoxAdapter>();
   if (name == "checklist") return std::make_unique<CheckListAdapter>();
   if (name == "treeview") return std::make_unique<TreeAdapter>();
-  // The item delegate gets its adapter here once it exists.
+  if (name == "delegate") return std::make_unique<DelegateAdapter>();
   return nullptr;
 }
 

@@ -163,8 +163,8 @@ class Adapter {
   std::uint64_t m_lastId = 0;
 };
 
-/// The adapters: "label", "listbox", "checklist", "treeview". The item
-/// delegate joins them here once it exists.
+/// The adapters: "label", "listbox", "checklist", "treeview" and "delegate"
+/// (the item delegate in a table over a sorting proxy).
 std::vector<std::string> AdapterNames();
 std::unique_ptr<Adapter> MakeAdapter(const std::string& name);
 
@@ -202,7 +202,8 @@ class Session {
               TStringList* list = nullptr, const std::string* oldValue = nullptr,
               const std::string* newValue = nullptr);
 
-  /// An adapter's operation gave item id new markup on purpose.
+  /// An adapter's operation gave item id new markup on purpose (or the user
+  /// rewrote it whole, as a view's own cell editor does): it may change.
   void Touched(std::uint64_t id);
   /// An invariant (rule, see Failure) is broken: the run fails, unless the rule is tolerated.
   void Fail(const std::string& rule, const std::string& what);

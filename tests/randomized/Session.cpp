@@ -514,10 +514,17 @@ void Session::Perform(Action a, std::uint64_t id, const std::string& href, std::
     }
     case Action::Dialog: {
       ++m_ownLoops;
+      // Showing the dialog may run handlers that open dialogs of their own
+      // (the mouse leaves the control): the one that closes this dialog
+      // starts once it shows, and the loop runs only while it does.
       QDialog dialog(m_window.get());
       dialog.setObjectName(QStringLiteral("randomizedDialog"));
+      dialog.setModal(true);
+      QEventLoop loop;
+      QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+      dialog.show();
       QTimer::singleShot(10, &dialog, &QDialog::accept);
-      dialog.exec();
+      if (dialog.isVisible()) loop.exec(QEventLoop::DialogExec);
       --m_ownLoops;
       break;
     }
@@ -657,7 +664,9 @@ void Session::Check() {
       Fail("item-order", "item " + std::to_string(i) + " is another item than expected");
       return;
     }
-    if (was.markup != is.markup && Masked(was.markup, was.id, m_written) != Masked(is.markup, is.id, m_written)) {
+    // An item touched since the last resync (a view's own editor rewrote a
+    // cell whole) takes its new markup.
+    if (was.markup != is.markup && !m_touched.count(is.id) && Masked(was.markup, was.id, m_written) != Masked(is.markup, is.id, m_written)) {
       std::string reported;
       for (const auto& [item, key] : m_written) reported += " (item " + std::to_string(item) + ", " + key + ")";
       Fail("wrote-elsewhere", "item " + std::to_string(i) + " (id " + std::to_string(is.id) +

@@ -6,7 +6,7 @@
 //   paramrandom shrink CONTROL SEED 'STEP ...'        the shortest step list that still fails
 //                                                     (each try in a child process)
 //   paramrandom steps SEED COUNT                      prints the steps of a seed
-// CONTROL: label, listbox, checklist, treeview. Exit status 0: no failure.
+// CONTROL: label, listbox, checklist, treeview, delegate. Exit status 0: no failure.
 // PARAM_RANDOM_TOLERATE=rule,rule,... counts those invariants' breaking
 // without failing (faults already known, see tests/test_randomized.cpp).
 #include <QApplication>
