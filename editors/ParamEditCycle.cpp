@@ -171,6 +171,8 @@ bool TParamEditCycle::PrepareParam(const std::string& href, std::string& value) 
   // The prepare event (where the host has one) and then the edit start, with the same value.
   TParamEvent e = Event(TParamEventKind::Prepare, href, value);
   if (!Raise(e)) return false;
+  // The prepare's handler may delete the item: the edit then names none (and writes nowhere).
+  e.item = Target();
   e.kind = TParamEventKind::EditStart;
   if (!Raise(e)) return false;
   value = e.value;
