@@ -527,7 +527,8 @@ void TParamEditCycle::StartParamEdit(const TParamAddress& a, const TRect& rect) 
     Place(cls, R, at, width, rw);
     TRect D = R;
     OffsetRect(D, at.X - R.Left, at.Y - R.Bottom);
-    StartParamDir(a, value, D);
+    // The item as it is now: the click's handler may have deleted it.
+    StartParamDir(TParamAddress{m_item, href}, value, D);
     if (!alive.expired()) m_host->HostSetEditing(false);
   } else if (cls == "QUERY") {
     if (!BeginEdit(href, value, click)) return;

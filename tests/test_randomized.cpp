@@ -218,6 +218,24 @@ TEST(Randomized, DISABLED_TreeViewNodeTextEditorDropsTheMarkup) {
   Replay("treeview", 76844082, "prop:901:679:177 rclick:254:52:670 key:97:70:141 key:329:950:929");
 }
 
+// The application's OnParamClick handler clears the tree on a click on a
+// DIR parameter; the folder browser then started with the node from before
+// the click and read the freed node's text. Seed 77391406 (400 steps, a
+// long run), shrunk to 2 steps.
+TEST(Randomized, TreeViewClearedByTheClickOfAFolder) {
+  Replay("treeview", 77391406, "arm:270:44:591 click:870:200:31");
+}
+
+// The OnParamClick handler of a CUSTOM parameter changes the value: the
+// click's write raises OnParamEditDone, and the edit then goes on with
+// OnParamCustomEdit, after its cycle has ended. Seed 77391604 (400 steps, a
+// long run), shrunk to 6 steps.
+TEST(Randomized, DISABLED_ItemDelegateCustomEditAfterTheClicksWrite) {
+  Replay("delegate", 77391604,
+         "rewrite:179:189:290 click:918:32:932 key:878:325:452 click:122:628:829 arm:45:0:723 "
+         "press:653:634:423");
+}
+
 TEST(Randomized, Label) { RunControl("label"); }
 TEST(Randomized, ListBox) { RunControl("listbox"); }
 TEST(Randomized, CheckList) { RunControl("checklist"); }
