@@ -183,6 +183,8 @@ bool TParamEditCycle::PrepareParam(const std::string& href, std::string& value) 
   // The prepare event (where the host has one) and then the edit start, with the same value.
   TParamEvent e = Event(TParamEventKind::Prepare, href, value);
   if (!Raise(e)) return false;
+  // The prepare's handler may delete the item: the edit then names none (and writes nowhere).
+  e.item = Target();
   e.kind = TParamEventKind::EditStart;
   if (!Raise(e)) return false;
   value = e.value;
@@ -542,7 +544,8 @@ void TParamEditCycle::StartParamEdit(const TParamAddress& a, const TRect& rect) 
     Place(cls, R, at, width, rw);
     TRect D = R;
     OffsetRect(D, at.X - R.Left, at.Y - R.Bottom);
-    StartParamDir(a, value, D);
+    // The item as it is now: the click's handler may have deleted it.
+    StartParamDir(TParamAddress{m_item, href}, value, D);
     if (!alive.expired()) m_host->HostSetEditing(false);
   } else if (cls == "QUERY") {
     if (!BeginEdit(href, value, click)) return;

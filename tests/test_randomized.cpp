@@ -186,6 +186,56 @@ TEST(Randomized, CheckListFreedByTheSelectOfACommit) {
          "dblclick:302:485:629 rewrite:93:445:205 struct:195:739:210 arm:604:688:680 press:368:281:91");
 }
 
+// The application's OnParamPrepare handler deletes the item whose QUERY is
+// about to be edited: the edit went on, its OnParamEditStart named the item
+// that took the deleted one's place, and the query and commit named none.
+// The edit now names no item from its start on. Seed 76844122 (400 steps, a long run),
+// shrunk to 19 steps.
+TEST(Randomized, ListBoxItemDeletedByThePrepareOfItsEdit) {
+  Replay("listbox", 76844122,
+         "arm:979:686:736 arm:796:56:492 click:818:917:185 click:214:944:868 click:838:305:213 "
+         "click:389:823:882 dblclick:76:775:77 click:957:744:398 click:895:336:709 dblclick:934:382:161 "
+         "click:808:943:4 click:607:215:957 press:760:99:976 click:187:565:503 press:415:284:272 "
+         "click:191:394:186 struct:493:61:446 arm:781:823:369 click:229:479:791");
+}
+
+// A sorted check list: the commit of a MASK edit writes its item, which the
+// sort moves to another place; OnParamChanged then names the item that took
+// the old place, and the session, which expects a write to keep the order,
+// finds the items out of order. Seed 76844191 (400 steps, a long run),
+// shrunk to 6 steps.
+TEST(Randomized, DISABLED_CheckListSortedWriteMovesTheEditedItem) {
+  Replay("checklist", 76844191,
+         "struct:596:492:541 key:704:619:281 key:835:828:932 rewrite:147:864:234 struct:16:291:865 "
+         "key:145:853:648");
+}
+
+// A tree that is not read-only: F2 opens the tree's own editor of the node's
+// text, which shows the text without its markup, and Up commits it: the
+// node's parameters, pictures and widgets are gone, with no event. Seed
+// 76844082 (400 steps, a long run), shrunk to 4 steps.
+TEST(Randomized, DISABLED_TreeViewNodeTextEditorDropsTheMarkup) {
+  Replay("treeview", 76844082, "prop:901:679:177 rclick:254:52:670 key:97:70:141 key:329:950:929");
+}
+
+// The application's OnParamClick handler clears the tree on a click on a
+// DIR parameter; the folder browser then started with the node from before
+// the click and read the freed node's text. Seed 77391406 (400 steps, a
+// long run), shrunk to 2 steps.
+TEST(Randomized, TreeViewClearedByTheClickOfAFolder) {
+  Replay("treeview", 77391406, "arm:270:44:591 click:870:200:31");
+}
+
+// The OnParamClick handler of a CUSTOM parameter changes the value: the
+// click's write raises OnParamEditDone, and the edit then goes on with
+// OnParamCustomEdit, after its cycle has ended. Seed 77391604 (400 steps, a
+// long run), shrunk to 6 steps.
+TEST(Randomized, DISABLED_ItemDelegateCustomEditAfterTheClicksWrite) {
+  Replay("delegate", 77391604,
+         "rewrite:179:189:290 click:918:32:932 key:878:325:452 click:122:628:829 arm:45:0:723 "
+         "press:653:634:423");
+}
+
 TEST(Randomized, Label) { RunControl("label"); }
 TEST(Randomized, ListBox) { RunControl("listbox"); }
 TEST(Randomized, CheckList) { RunControl("checklist"); }
