@@ -41,8 +41,10 @@ class TTreeModel : public QAbstractItemModel {
   bool hasChildren(const QModelIndex& parent) const override { return !Children(parent).empty(); }
   QVariant data(const QModelIndex& i, int role) const override {
     if (!i.isValid()) return QVariant();
-    if (role == Qt::DisplayRole || role == Qt::EditRole ||
-        (role == Qt::ToolTipRole && m_view->ToolTips()))
+    // The view's own editor edits the node's text as stored, which its
+    // commit writes back: a caption without its markup would lose it.
+    if (role == Qt::EditRole) return QString::fromStdString(Node(i)->Text());
+    if (role == Qt::DisplayRole || (role == Qt::ToolTipRole && m_view->ToolTips()))
       return m_view->CaptionText(Node(i));
     return QVariant();
   }

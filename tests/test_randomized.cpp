@@ -211,10 +211,11 @@ TEST(Randomized, DISABLED_CheckListSortedWriteMovesTheEditedItem) {
 }
 
 // A tree that is not read-only: F2 opens the tree's own editor of the node's
-// text, which shows the text without its markup, and Up commits it: the
-// node's parameters, pictures and widgets are gone, with no event. Seed
-// 76844082 (400 steps, a long run), shrunk to 4 steps.
-TEST(Randomized, DISABLED_TreeViewNodeTextEditorDropsTheMarkup) {
+// text, which showed the text without its markup, and Up committed it: the
+// node's parameters, pictures and widgets were gone, with no event. The
+// editor now edits the text as stored. Seed 76844082 (400 steps, a long
+// run), shrunk to 4 steps.
+TEST(Randomized, TreeViewNodeTextEditorDropsTheMarkup) {
   Replay("treeview", 76844082, "prop:901:679:177 rclick:254:52:670 key:97:70:141 key:329:950:929");
 }
 
