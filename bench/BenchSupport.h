@@ -2,10 +2,16 @@
 // drawing floor (the markup's words shaped once and drawn at their places).
 #pragma once
 
+#include <QApplication>
 #include <QFile>
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
 #include <QPainter>
 #include <QStaticText>
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -13,6 +19,40 @@
 #include <vector>
 
 namespace bench {
+
+// Milliseconds since t0.
+inline double Ms(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The median of v.
+inline double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Bytes of heap in use now.
+inline long HeapInUse() { return static_cast<long>(mallinfo2().uordblks); }
+
+// Lets posted events (layouts, repaints) run.
+inline void Settle() {
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+// A key pressed and released on w.
+inline void SendKey(QWidget* w, Qt::Key key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+  QApplication::sendEvent(w, &release);
+}
+
+// The mouse moved to p of viewport.
+inline void SendMove(QWidget* viewport, QPoint p) {
+  QMouseEvent e(QEvent::MouseMove, QPointF(p), QPointF(viewport->mapToGlobal(p)), Qt::NoButton, Qt::NoButton,
+                Qt::NoModifier);
+  QApplication::sendEvent(viewport, &e);
+}
 
 // Microseconds per call of f, the median over rounds of n calls each.
 struct Timer {

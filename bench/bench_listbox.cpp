@@ -68,33 +68,12 @@ Rule MakeRule(int i) {
   return r;
 }
 
-double Ms(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-long HeapInUse() { return static_cast<long>(mallinfo2().uordblks); }
-
-void Settle() {
-  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-}
-
-void SendKey(QWidget* w, Qt::Key key) {
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-  QApplication::sendEvent(w, &press);
-  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-  QApplication::sendEvent(w, &release);
-}
-
-void SendMove(QWidget* viewport, QPoint p) {
-  QMouseEvent e(QEvent::MouseMove, QPointF(p), QPointF(viewport->mapToGlobal(p)), Qt::NoButton, Qt::NoButton,
-                Qt::NoModifier);
-  QApplication::sendEvent(viewport, &e);
-}
+using bench::HeapInUse;
+using bench::Median;
+using bench::Ms;
+using bench::SendKey;
+using bench::SendMove;
+using bench::Settle;
 
 // ---------------------------------------------------------------- the peer
 

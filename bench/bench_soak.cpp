@@ -20,13 +20,15 @@
 #include "controls/paramtreeview.h"
 #include "platform/SysUtils.h"
 
+#include "bench/BenchSupport.h"
+
 namespace {
 
 const char* const kMarkup = "Name: <a href=\"p\" class=\"EDIT\">value</a> and <b>more</b> text";
 
 QPoint Middle(const TRect& r) { return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2); }
 
-long HeapInUse() { return static_cast<long>(mallinfo2().uordblks); }
+using bench::HeapInUse;
 
 template <class C>
 C* Fonted(C* c) {

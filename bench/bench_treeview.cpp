@@ -34,7 +34,7 @@ std::string Markup(int i) {
          "\" class=\"EDIT\">folder " + std::to_string(i) + "</a> at once";
 }
 
-long HeapInUse() { return static_cast<long>(mallinfo2().uordblks); }
+using bench::HeapInUse;
 
 double Ms(const std::function<void()>& f) {
   const auto t0 = std::chrono::steady_clock::now();

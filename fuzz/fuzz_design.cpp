@@ -1,14 +1,14 @@
 // The string forms the design-time editors read and write. Byte 0 picks the
 // form, the rest is its text:
-//   0  the object inspector: text typed into a published property of each
+//   0  a designer's property grid: text typed into a published property of each
 //      control is taken only when it fits the property's type, and what the
-//      inspector shows reads back unchanged;
-//   1  the label's markup property through the markup editor's memo and back
+//      grid shows reads back unchanged;
+//   1  the label's markup property through the markup editor's text box and back
 //      (as the Designer's "Edit markup" runs it): nothing lost;
 //   2  the list controls' items property: read back item for item;
 //   3  the parameter-info dialog: the anchor its fields make is read back by
 //      the markup routines field for field;
-//   4  the memo's tag operations (wrap the selection, remove the pair around
+//   4  the text box's tag operations (wrap the selection, remove the pair around
 //      the caret, set a tag's attribute): the selection stays in the text, and
 //      wrapping then removing gives the text back.
 #include <QApplication>
@@ -68,7 +68,7 @@ Controls& Shared() {
   return c;
 }
 
-void Inspector(std::string_view input) {
+void PropertyText(std::string_view input) {
   if (input.empty()) return;
   Controls& c = Shared();
   TComponent* const components[] = {&c.label, &c.list, &c.check, &c.tree};
@@ -99,7 +99,7 @@ void Inspector(std::string_view input) {
       if (prop->Kind == TTypeKind::tkClass && after != before) Fail(prop->Name + " took typed text", input);
       break;
   }
-  // What the inspector shows, typed in again, changes nothing.
+  // What the grid shows, typed in again, changes nothing.
   editor->SetValue(after);
   if (editor->GetValue() != after) Fail(prop->Name + " shows " + after + " but reads it back differently", input);
   // The control still lays its text out with whatever it took.
@@ -209,7 +209,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   if (size < 1 || size > 4096) return 0;
   const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
   switch (data[0] % 5) {
-    case 0: Inspector(input); break;
+    case 0: PropertyText(input); break;
     case 1: LabelThroughMemo(input); break;
     case 2: Items(input); break;
     case 3: ParameterInfo(input); break;
