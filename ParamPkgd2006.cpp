@@ -8,6 +8,8 @@
 #include "markup/ParHTML.h"
 #include "themes/ParXPVS.h"
 
+using namespace paramcontrols;
+
 namespace {
 
 // Once per load: the visual-style library first, then the version flag. The

@@ -3,7 +3,9 @@
 /// design-time units, for a designer or tool that installs it.
 #pragma once
 
+#include "paramcontrols_export.h"
+
 #include "design/DesignIntf.h"
 
 /// The package: its name, description and the Register procedures of the four controls.
-const TPackageInfo& ParamPkgd2006Package();
+PARAMCONTROLS_EXPORT const TPackageInfo& ParamPkgd2006Package();

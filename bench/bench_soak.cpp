@@ -22,6 +22,8 @@
 
 #include "bench/BenchSupport.h"
 
+using namespace paramcontrols;
+
 namespace {
 
 const char* const kMarkup = "Name: <a href=\"p\" class=\"EDIT\">value</a> and <b>more</b> text";

@@ -10,6 +10,8 @@
 #include "markup/MarkupText.h"
 #include "markup/ParHTML.h"
 
+using namespace paramcontrols;
+
 QString MarkupReadingText(const std::string& markup) {
   static TBitmap canvasOwner(1, 1);
   THTMLDrawArgs args;

@@ -4,6 +4,8 @@
 /// its value, hint, place and state and can be pressed to edit it.
 #pragma once
 
+#include "paramcontrols_export.h"
+
 #include <QRect>
 #include <Qt>
 #include <QString>
@@ -16,7 +18,7 @@ class QWidget;
 
 /// What the accessible objects ask a control. A control without items (the
 /// label) answers ItemCount() -1 and is asked with item -1.
-class TParamAccessSource {
+class PARAMCONTROLS_EXPORT TParamAccessSource {
  public:
   virtual ~TParamAccessSource() = default;
   /// The number of items, or -1 for a control without items.
@@ -69,24 +71,24 @@ class TParamAccessSource {
 };
 
 /// Registers the controls' accessible objects with Qt (once; the controls call it).
-void InstallParamAccessibility();
+PARAMCONTROLS_EXPORT void InstallParamAccessibility();
 /// Makes what the accessible objects ask a control, when assistive technology first asks for it.
 using TParamAccessSourceMaker = std::function<std::unique_ptr<TParamAccessSource>(QWidget* control)>;
 /// The end of a control's constructor: registers the accessible objects,
 /// drops a plain interface Qt may have made for the control while it was
 /// being built, and keeps how to make the control's source.
-void ParamAccessibleControlReady(QWidget* control, TParamAccessSourceMaker maker);
+PARAMCONTROLS_EXPORT void ParamAccessibleControlReady(QWidget* control, TParamAccessSourceMaker maker);
 
 // The controls tell of changes.
 /// The keyboard focus moved to parameter n of item (-1: none, as for the label).
-void ParamAccessibleFocusMoved(QWidget* control, int item, int n);
+PARAMCONTROLS_EXPORT void ParamAccessibleFocusMoved(QWidget* control, int item, int n);
 /// Parameter href of item got a new value.
-void ParamAccessibleValueChanged(QWidget* control, int item, const std::string& href);
+PARAMCONTROLS_EXPORT void ParamAccessibleValueChanged(QWidget* control, int item, const std::string& href);
 /// Items were added, removed or moved: the children are built anew.
-void ParamAccessibleItemsChanged(QWidget* control);
+PARAMCONTROLS_EXPORT void ParamAccessibleItemsChanged(QWidget* control);
 /// The control is being destroyed: its accessible objects go first, so that
 /// none asks a half-destroyed control.
-void ParamAccessibleControlGone(QWidget* control);
+PARAMCONTROLS_EXPORT void ParamAccessibleControlGone(QWidget* control);
 
 /// The text of markup as a reader hears it: tags gone, entities decoded.
-QString MarkupReadingText(const std::string& markup);
+PARAMCONTROLS_EXPORT QString MarkupReadingText(const std::string& markup);

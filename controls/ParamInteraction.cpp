@@ -8,6 +8,8 @@
 #include "controls/ParamAccessible.h"
 #include "platform/Forms.h"
 
+using namespace paramcontrols;
+
 // ------------------------------------------------------------------ policies
 
 namespace {
@@ -75,7 +77,7 @@ int PositionOf(const std::vector<std::string>& names, const std::string& href) {
 
 }  // namespace
 
-TParamRefs ParamRefsOf(const std::string& markup) {
+TParamRefs paramcontrols::ParamRefsOf(const std::string& markup) {
   static constexpr std::string_view kHref = "HREF=", kQuoted = "HREF=\"";
   const std::string upper = UpperCase(markup);
   TParamRefs refs;

@@ -36,8 +36,11 @@ struct TParamRefs {
   /// The position of href (ignoring case) among names, or -1.
   int IndexOf(const std::string& href) const;
 };
-/// The references of markup.
-TParamRefs ParamRefsOf(const std::string& markup);
+namespace paramcontrols {
+/// The references of markup (exported for the library's own tests).
+PARAMCONTROLS_EXPORT TParamRefs ParamRefsOf(const std::string& markup);
+}  // namespace paramcontrols
+using paramcontrols::ParamRefsOf;
 
 /// What lies under a point of a control: an item, a parameter of it and an embedded widget.
 struct TParamHit {

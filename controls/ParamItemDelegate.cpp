@@ -14,6 +14,8 @@
 #include "platform/Controls.h"
 #include "platform/Forms.h"
 
+using namespace paramcontrols;
+
 namespace {
 
 TRect ToTRect(const QRect& r) { return TRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1); }

@@ -7,6 +7,8 @@
 /// QAbstractItemModel::setData on the same role.
 #pragma once
 
+#include "paramcontrols_export.h"
+
 #include <QColor>
 #include <QHash>
 #include <QPersistentModelIndex>
@@ -57,7 +59,7 @@ using TParamCellControlEvent =
 /// It follows the view's font, palette and word wrap. Writes go to the cell
 /// the edit started in, found again by a persistent index after rows move or
 /// the model sorts; a cell that is gone takes no write.
-class TParamItemDelegate : public QStyledItemDelegate, public TObject, public TParamEditOptions {
+class PARAMCONTROLS_EXPORT TParamItemDelegate : public QStyledItemDelegate, public TObject, public TParamEditOptions {
   Q_OBJECT
   /// The role the markup is read from and written to (Qt::DisplayRole by default).
   Q_PROPERTY(int markupRole READ MarkupRole WRITE SetMarkupRole)

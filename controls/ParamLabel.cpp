@@ -9,6 +9,8 @@
 #include "controls/ParamInteraction.h"
 #include "platform/Forms.h"
 
+using namespace paramcontrols;
+
 namespace {
 
 // A 3-D frame of the given width: top and left in one colour, bottom and right

@@ -3,6 +3,8 @@
 /// in place by mouse or keyboard.
 #pragma once
 
+#include "paramcontrols_export.h"
+
 #include <QColor>
 #include <QString>
 #ifndef Q_MOC_RUN  // moc does not parse the concepts library
@@ -53,7 +55,7 @@ class TParamInteraction;
 /// A static text showing markup whose parameters the user edits in place:
 /// a click, or F2, Return or space on the focused parameter, opens the editor
 /// of its class and the new value is written back into the markup.
-class TParamLabel : public TStaticText, public TParamLookProperties<TParamLabel>, public TParamEditOptions {
+class PARAMCONTROLS_EXPORT TParamLabel : public TStaticText, public TParamLookProperties<TParamLabel>, public TParamEditOptions {
   Q_OBJECT
   // The markup and look as Qt properties, for Qt Designer and .ui forms.
   /// htmlText: the HTMLText lines joined with line breaks.

@@ -8,6 +8,8 @@
 #include "controls/ParamInteraction.h"
 #include "platform/Forms.h"
 
+using namespace paramcontrols;
+
 // What assistive technology is told of a list: its items, each with its parameters.
 class TParamListAccessSource : public TParamAccessSource {
  public:

@@ -56,7 +56,7 @@ enum class TParamControlKind;
 
 /// The shared part of the markup list controls: one markup string per item,
 /// whose parameters the user edits in place; see TParamListBox and TParamCheckList.
-class TParamListBase : public TCustomListBox,
+class PARAMCONTROLS_EXPORT TParamListBase : public TCustomListBox,
                        public TParamLookProperties<TParamListBase>,
                        public TParamSelectionProperties<TParamListBase>,
                        public TParamEditOptions {

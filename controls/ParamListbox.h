@@ -4,6 +4,8 @@
 /// place.
 #pragma once
 
+#include "paramcontrols_export.h"
+
 #ifndef Q_MOC_RUN  // moc does not parse the concepts library
 #include <concepts>
 #endif
@@ -11,13 +13,13 @@
 #include "controls/ParamListBase.h"
 
 /// The error TParamListBox throws for a bad item index.
-class EHTMListBoxError : public Exception {
+class PARAMCONTROLS_EXPORT EHTMListBoxError : public Exception {
   using Exception::Exception;
 };
 
 /// An owner-drawn list box whose every item is markup, items as high as their
 /// measured text, with blinking text and parameters edited in place.
-class TParamListBox : public TParamListBase {
+class PARAMCONTROLS_EXPORT TParamListBox : public TParamListBase {
   Q_OBJECT
   /// Multiline: word wrap of the items.
   Q_PROPERTY(bool multiline READ multiline WRITE setMultiline)

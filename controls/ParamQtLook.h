@@ -12,7 +12,7 @@
 
 /// A Qt colour as a TColor: invalid or fully transparent stands for clNone, as
 /// ToQColor gives clNone back.
-inline TColor ParamColorFromQt(const QColor& c) { return !c.isValid() || c.alpha() == 0 ? clNone : FromQColor(c); }
+inline TColor ParamColorFromQt(const QColor& c) { return !c.isValid() || c.alpha() == 0 ? clNone : paramcontrols::FromQColor(c); }
 
 /// The look every markup control shows as Qt properties; Control is the control
 /// class deriving from it.
@@ -20,7 +20,7 @@ template <class Control>
 class TParamLookProperties {
  public:
   /// ParamColor as a QColor (transparent for none).
-  QColor paramColor() const { return ToQColor(Self().ParamColor()); }
+  QColor paramColor() const { return paramcontrols::ToQColor(Self().ParamColor()); }
   /// Sets ParamColor; an invalid or fully transparent colour means none.
   void setParamColor(const QColor& c) { Self().SetParamColor(ParamColorFromQt(c)); }
   /// Whether the parameter under the mouse is highlighted (Hover).
@@ -28,15 +28,15 @@ class TParamLookProperties {
   /// Turns the hover highlight on or off.
   void setHover(bool v) { Self().SetHover(v); }
   /// HoverColor as a QColor (transparent for none).
-  QColor hoverColor() const { return ToQColor(Self().HoverColor()); }
+  QColor hoverColor() const { return paramcontrols::ToQColor(Self().HoverColor()); }
   /// Sets HoverColor; an invalid or fully transparent colour means none.
   void setHoverColor(const QColor& c) { Self().SetHoverColor(ParamColorFromQt(c)); }
   /// HoverFontColor as a QColor (transparent for none).
-  QColor hoverFontColor() const { return ToQColor(Self().HoverFontColor()); }
+  QColor hoverFontColor() const { return paramcontrols::ToQColor(Self().HoverFontColor()); }
   /// Sets HoverFontColor; an invalid or fully transparent colour means none.
   void setHoverFontColor(const QColor& c) { Self().SetHoverFontColor(ParamColorFromQt(c)); }
   /// ShadowColor as a QColor (transparent for none).
-  QColor shadowColor() const { return ToQColor(Self().ShadowColor()); }
+  QColor shadowColor() const { return paramcontrols::ToQColor(Self().ShadowColor()); }
   /// Sets ShadowColor; an invalid or fully transparent colour means none.
   void setShadowColor(const QColor& c) { Self().SetShadowColor(ParamColorFromQt(c)); }
   /// The shadow's offset in pixels (ShadowOffset).
@@ -66,11 +66,11 @@ class TParamSelectionProperties {
   /// Turns the selection colours on or off.
   void setShowSelection(bool v) { Self().SetShowSelection(v); }
   /// SelectionColor as a QColor (transparent for none).
-  QColor selectionColor() const { return ToQColor(Self().SelectionColor()); }
+  QColor selectionColor() const { return paramcontrols::ToQColor(Self().SelectionColor()); }
   /// Sets SelectionColor; an invalid or fully transparent colour means none.
   void setSelectionColor(const QColor& c) { Self().SetSelectionColor(ParamColorFromQt(c)); }
   /// SelectionFontColor as a QColor (transparent for none).
-  QColor selectionFontColor() const { return ToQColor(Self().SelectionFontColor()); }
+  QColor selectionFontColor() const { return paramcontrols::ToQColor(Self().SelectionFontColor()); }
   /// Sets SelectionFontColor; an invalid or fully transparent colour means none.
   void setSelectionFontColor(const QColor& c) { Self().SetSelectionFontColor(ParamColorFromQt(c)); }
 

@@ -11,6 +11,8 @@
 #include "controls/ParamInteraction.h"
 #include "themes/ParXPVS.h"
 
+using namespace paramcontrols;
+
 namespace {
 
 // The size of the platform's check box image, measured once.

@@ -5,6 +5,8 @@
 /// are ItemHeight high; their parameters behave as in TParamListBox.
 #pragma once
 
+#include "paramcontrols_export.h"
+
 #ifndef Q_MOC_RUN  // moc does not parse the concepts library
 #include <concepts>
 #endif
@@ -18,7 +20,7 @@ enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
 
 /// The state of one item, created the first time any of it is set and kept in
 /// the item's data slot until the item goes.
-struct TParamCheckListDataWrapper {
+struct PARAMCONTROLS_EXPORT TParamCheckListDataWrapper {
   /// The check box's state.
   TCheckBoxState state = cbUnchecked;
   /// The item is greyed and its box cannot be clicked.
@@ -44,7 +46,7 @@ using TParamHintEvent =
 
 /// A list of markup items, each with a three-state check box, an enabled
 /// flag, an indent level and a comment flag; parameters edit as in TParamListBox.
-class TParamCheckList : public TParamListBase {
+class PARAMCONTROLS_EXPORT TParamCheckList : public TParamListBase {
   Q_OBJECT
   /// AllowGrayed: a click on an unchecked box grays it.
   Q_PROPERTY(bool allowGrayed READ allowGrayed WRITE setAllowGrayed)

@@ -12,6 +12,8 @@
 #include "controls/ParamInteraction.h"
 #include "platform/Forms.h"
 
+using namespace paramcontrols;
+
 namespace {
 
 constexpr TColor kHitParamColor = 0xFF0000;

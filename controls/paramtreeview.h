@@ -55,7 +55,7 @@ class TParamInteraction;
 
 /// A tree view whose every node caption is markup, with parameters that
 /// react to hover, are stepped through with the arrow keys and edited in place.
-class TParamTreeview : public TCustomTreeView,
+class PARAMCONTROLS_EXPORT TParamTreeview : public TCustomTreeView,
                        public TParamLookProperties<TParamTreeview>,
                        public TParamSelectionProperties<TParamTreeview>,
                        public TParamEditOptions {
@@ -336,7 +336,7 @@ class TParamTreeview : public TCustomTreeView,
   /// Return opens the focused parameter's editor in the selected node.
   void KeyPress(char& Key) override;
   /// Return is the tree's, not the dialog's.
-  bool WantSpecialKey(unsigned short Key) override { return Key == VK_RETURN; }
+  bool WantSpecialKey(unsigned short Key) override { return Key == paramcontrols::VK_RETURN; }
   /// With ParamHint, the tooltip of the parameter under the mouse: its hint or href, through OnParamHint.
   bool HintShow(THintInfo& info) override;
   /// Repaints after a resize (the markup rewraps).

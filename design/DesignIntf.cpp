@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+using namespace paramcontrols;
+
 namespace {
 
 struct TPublished {

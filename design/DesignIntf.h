@@ -5,6 +5,8 @@
 /// component palette and the installing of a package's Register procedures.
 #pragma once
 
+#include "paramcontrols_export.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,7 +28,7 @@ enum class TTypeKind { tkInteger, tkEnumeration, tkString, tkClass };
 using TPropValue = std::variant<int, bool, std::string, TObject*>;
 
 /// One published property: its name, type and how to read and write it on a component.
-struct TPropInfo {
+struct PARAMCONTROLS_EXPORT TPropInfo {
   /// The property's name as the inspector shows it.
   std::string Name;
   /// The kind of its type.
@@ -41,7 +43,7 @@ struct TPropInfo {
 
 /// Publishes property info.Name on the classes isClass accepts. A name already
 /// published for the class (ignoring case) is not published again.
-void RegisterPublishedProperty(std::function<bool(const TComponent*)> isClass, TPropInfo info);
+PARAMCONTROLS_EXPORT void RegisterPublishedProperty(std::function<bool(const TComponent*)> isClass, TPropInfo info);
 /// Publishes property Name on class C and on its descendants. A name already
 /// published for the class (ignoring case) is not published again.
 template <class C>
@@ -51,12 +53,12 @@ void RegisterPublishedProperty(TPropInfo info) {
 }
 
 /// The published properties of the component's class, in the order they were published.
-std::vector<const TPropInfo*> GetPropList(const TComponent* component);
+PARAMCONTROLS_EXPORT std::vector<const TPropInfo*> GetPropList(const TComponent* component);
 /// The component's published property called name (ignoring case); nullptr for an unknown name.
-const TPropInfo* GetPropInfo(const TComponent* component, const std::string& name);
+PARAMCONTROLS_EXPORT const TPropInfo* GetPropInfo(const TComponent* component, const std::string& name);
 /// Copies published property name of from into published property toName of
 /// to; false, and nothing done, when either class lacks it.
-bool CopyPublishedProperty(TComponent* from, const std::string& name, TComponent* to, const std::string& toName);
+PARAMCONTROLS_EXPORT bool CopyPublishedProperty(TComponent* from, const std::string& name, TComponent* to, const std::string& toName);
 /// Copies published property name of from into the same property of to; false when either class lacks it.
 inline bool CopyPublishedProperty(TComponent* from, const std::string& name, TComponent* to) {
   return CopyPublishedProperty(from, name, to, name);
@@ -66,7 +68,7 @@ inline bool CopyPublishedProperty(TComponent* from, const std::string& name, TCo
 // The form designer
 
 /// The designer of a form: told of every change made through an editor.
-class TDesigner : public TObject {
+class PARAMCONTROLS_EXPORT TDesigner : public TObject {
  public:
   /// Records one change to the form and fires OnModified.
   void Modified();
@@ -102,7 +104,7 @@ enum TPropertyAttribute : unsigned {
 using TPropertyAttributes = unsigned;
 
 /// One property of one component as the object inspector edits it.
-class TPropertyEditor {
+class PARAMCONTROLS_EXPORT TPropertyEditor {
  public:
   /// An editor of property prop of component; changes are told to designer (may be nullptr).
   TPropertyEditor(TDesigner* designer, TComponent* component, const TPropInfo* prop);
@@ -146,7 +148,7 @@ class TPropertyEditor {
 };
 
 /// The editor of a property that holds an object.
-class TClassProperty : public TPropertyEditor {
+class PARAMCONTROLS_EXPORT TClassProperty : public TPropertyEditor {
  public:
   using TPropertyEditor::TPropertyEditor;
   /// Read-only, expanding into the held object's properties.
@@ -161,7 +163,7 @@ using TPropertyEditorFactory =
 
 /// Binds factory to property propName (any name when empty) of type typeName
 /// on the classes isClass accepts; a later binding wins.
-void RegisterPropertyEditor(const std::string& typeName, std::function<bool(const TComponent*)> isClass,
+PARAMCONTROLS_EXPORT void RegisterPropertyEditor(const std::string& typeName, std::function<bool(const TComponent*)> isClass,
                             const std::string& propName, TPropertyEditorFactory factory);
 /// Binds editor class E to property propName (any name when empty) of type
 /// typeName on class C and its descendants; a later binding wins.
@@ -173,14 +175,14 @@ void RegisterPropertyEditor(const std::string& typeName, const std::string& prop
 }
 /// The editor bound to the property, else the generic one for its kind;
 /// nullptr for a property the component does not publish.
-std::unique_ptr<TPropertyEditor> GetPropertyEditor(TDesigner* designer, TComponent* component,
+PARAMCONTROLS_EXPORT std::unique_ptr<TPropertyEditor> GetPropertyEditor(TDesigner* designer, TComponent* component,
                                                    const std::string& name);
 
 // ---------------------------------------------------------------------------
 // Component editors
 
 /// What the form designer does with a component as a whole (a double-click on it).
-class TComponentEditor {
+class PARAMCONTROLS_EXPORT TComponentEditor {
  public:
   /// An editor of component; changes are told to designer (may be nullptr).
   TComponentEditor(TComponent* component, TDesigner* designer) : m_component(component), m_designer(designer) {}
@@ -201,7 +203,7 @@ class TComponentEditor {
 
 /// Edits one chosen property of the component: Edit offers each published
 /// property to EditProperty in turn until it says stop.
-class TDefaultEditor : public TComponentEditor {
+class PARAMCONTROLS_EXPORT TDefaultEditor : public TComponentEditor {
  public:
   using TComponentEditor::TComponentEditor;
   /// Offers the published properties, in order, to EditProperty until it clears Continue.
@@ -215,7 +217,7 @@ class TDefaultEditor : public TComponentEditor {
 /// Makes the component editor for a component and designer.
 using TComponentEditorFactory = std::function<std::unique_ptr<TComponentEditor>(TComponent*, TDesigner*)>;
 /// Binds factory to the classes isClass accepts; a later binding wins.
-void RegisterComponentEditor(std::function<bool(const TComponent*)> isClass, TComponentEditorFactory factory);
+PARAMCONTROLS_EXPORT void RegisterComponentEditor(std::function<bool(const TComponent*)> isClass, TComponentEditorFactory factory);
 /// Binds component editor class E to class C and its descendants; a later binding wins.
 template <class C, class E>
 void RegisterComponentEditor() {
@@ -223,13 +225,13 @@ void RegisterComponentEditor() {
                           [](TComponent* c, TDesigner* d) { return std::make_unique<E>(c, d); });
 }
 /// The editor bound to the component's class (the latest binding), else a TDefaultEditor.
-std::unique_ptr<TComponentEditor> GetComponentEditor(TComponent* component, TDesigner* designer);
+PARAMCONTROLS_EXPORT std::unique_ptr<TComponentEditor> GetComponentEditor(TComponent* component, TDesigner* designer);
 
 // ---------------------------------------------------------------------------
 // The component palette
 
 /// A class on the component palette: its name and how to make one.
-struct TComponentClass {
+struct PARAMCONTROLS_EXPORT TComponentClass {
   /// The class name the palette shows.
   std::string ClassName;
   /// Makes a new component owned by owner inside parent.
@@ -243,17 +245,17 @@ TComponentClass ComponentClass(const std::string& name) {
 
 /// Places the classes on the palette page (created on first use); a class
 /// already on that page stays where it is.
-void RegisterComponents(const std::string& page, const std::vector<TComponentClass>& classes);
+PARAMCONTROLS_EXPORT void RegisterComponents(const std::string& page, const std::vector<TComponentClass>& classes);
 /// The palette's page names in the order they were created.
-std::vector<std::string> PalettePages();
+PARAMCONTROLS_EXPORT std::vector<std::string> PalettePages();
 /// The classes on the palette page, in order; empty for an unknown page.
-std::vector<TComponentClass> PaletteComponents(const std::string& page);
+PARAMCONTROLS_EXPORT std::vector<TComponentClass> PaletteComponents(const std::string& page);
 
 // ---------------------------------------------------------------------------
 // Packages
 
 /// A design-time package: its name, description and the Register procedures it runs.
-struct TPackageInfo {
+struct PARAMCONTROLS_EXPORT TPackageInfo {
   /// The package's name; installing compares names ignoring case.
   std::string Name;
   /// The text the package list shows.
@@ -264,6 +266,6 @@ struct TPackageInfo {
 
 /// Runs the package's Register procedures, once per package name; false when
 /// it was installed already.
-bool InstallPackage(const TPackageInfo& package);
+PARAMCONTROLS_EXPORT bool InstallPackage(const TPackageInfo& package);
 /// True when a package of that name (ignoring case) was installed.
-bool IsPackageInstalled(const std::string& name);
+PARAMCONTROLS_EXPORT bool IsPackageInstalled(const std::string& name);

@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <iterator>
 
+using namespace paramcontrols;
+
 // ---------------------------------------------------------------------------
 // Tag operations
 

@@ -5,6 +5,8 @@
 /// have in common.
 #pragma once
 
+#include "paramcontrols_export.h"
+
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -34,7 +36,7 @@ class QVBoxLayout;
 // stands for the tag with its attributes.
 
 /// A memo's text with its selection, as the tag operations take it.
-struct TMemoText {
+struct PARAMCONTROLS_EXPORT TMemoText {
   /// The memo's whole text (UTF-8).
   std::string Text;
   /// The selection's start in bytes, which is the caret.
@@ -45,33 +47,33 @@ struct TMemoText {
 
 /// Wraps the selection in open and close (an empty close adds nothing after
 /// it); the selection stays on the wrapped text.
-void InsertTags(TMemoText& m, const std::string& open, const std::string& close);
+PARAMCONTROLS_EXPORT void InsertTags(TMemoText& m, const std::string& open, const std::string& close);
 /// Inserts s at the selection start; the selection moves along with the text after it.
-void InsertAtSelStart(TMemoText& m, const std::string& s);
+PARAMCONTROLS_EXPORT void InsertAtSelStart(TMemoText& m, const std::string& s);
 /// The start of the opening tag that encloses the caret (nested pairs of the
 /// same tag are matched), or -1.
-int FindOpenTag(const TMemoText& m, const std::string& open, const std::string& close);
+PARAMCONTROLS_EXPORT int FindOpenTag(const TMemoText& m, const std::string& open, const std::string& close);
 /// The start of the closing tag that ends the pair around the caret, or -1.
-int FindCloseTag(const TMemoText& m, const std::string& open, const std::string& close);
+PARAMCONTROLS_EXPORT int FindCloseTag(const TMemoText& m, const std::string& open, const std::string& close);
 /// The caret lies after an opening tag that is not closed before it.
-bool ScanBackward(const TMemoText& m, const std::string& open, const std::string& close);
+PARAMCONTROLS_EXPORT bool ScanBackward(const TMemoText& m, const std::string& open, const std::string& close);
 /// A closing tag follows the caret that closes no opening tag after the caret.
-bool ScanForward(const TMemoText& m, const std::string& open, const std::string& close);
+PARAMCONTROLS_EXPORT bool ScanForward(const TMemoText& m, const std::string& open, const std::string& close);
 /// The caret lies inside a pair of open and close.
-bool HasTags(const TMemoText& m, const std::string& open, const std::string& close);
+PARAMCONTROLS_EXPORT bool HasTags(const TMemoText& m, const std::string& open, const std::string& close);
 /// Removes the pair around the caret (the whole opening tag with its
 /// attributes, and its closing tag); the selection keeps its text. False, and
 /// nothing changed, when the caret is in no such pair.
-bool RemoveTags(TMemoText& m, const std::string& open, const std::string& close);
+PARAMCONTROLS_EXPORT bool RemoveTags(TMemoText& m, const std::string& open, const std::string& close);
 /// Sets attribute prop of the opening tag around the caret to value (double
 /// quoted), written first after the tag name; an attribute of that name
 /// already there (quoted or not) goes. The selection moves with the text.
 /// False, and nothing changed, when the caret is in no such pair.
-bool ChangeTagProp(TMemoText& m, const std::string& open, const std::string& close, const std::string& value,
+PARAMCONTROLS_EXPORT bool ChangeTagProp(TMemoText& m, const std::string& open, const std::string& close, const std::string& value,
                    const std::string& prop);
 
 /// The memo of the markup editors: tells of every key release and mouse press.
-class TParamMemo : public QPlainTextEdit {
+class PARAMCONTROLS_EXPORT TParamMemo : public QPlainTextEdit {
  public:
   /// An empty memo.
   explicit TParamMemo(QWidget* parent = nullptr) : QPlainTextEdit(parent) {}
@@ -87,7 +89,7 @@ class TParamMemo : public QPlainTextEdit {
 
 /// The editing part of the three markup editor dialogs. Components keep their
 /// form names as object names; the public members are the form's components.
-class TParamEditorBase : public QDialog {
+class PARAMCONTROLS_EXPORT TParamEditorBase : public QDialog {
  public:
   /// The dialog's modal results.
   enum { mrNone = 0, mrOk = 1, mrCancel = 2 };
@@ -253,7 +255,7 @@ class TParamEditorBase : public QDialog {
 
 /// The parameter-info dialog: the name, value, hint, type and extra options
 /// of a new parameter anchor.
-class TParamInfo : public QDialog {
+class PARAMCONTROLS_EXPORT TParamInfo : public QDialog {
  public:
   /// The dialog's modal results.
   enum { mrNone = 0, mrOk = 1, mrCancel = 2 };
@@ -303,4 +305,4 @@ class TParamInfo : public QDialog {
 
 /// The insert-parameter command: asks with TParamInfo and gives the anchor to
 /// insert; false when cancelled or when no name was given (which is said).
-bool QueryParameterInfo(QWidget* parent, std::string& anchor);
+PARAMCONTROLS_EXPORT bool QueryParameterInfo(QWidget* parent, std::string& anchor);

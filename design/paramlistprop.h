@@ -3,12 +3,14 @@
 /// the items in a TParamListBox beside the memo.
 #pragma once
 
+#include "paramcontrols_export.h"
+
 #include "controls/ParamListbox.h"
 #include "design/paramedit.h"
 
 /// The markup editor dialog for a list of markup items: the items in a
 /// TParamListBox beside the memo, with buttons to add, insert, remove and update them.
-class Tparamlisteditor : public TParamEditorBase {
+class PARAMCONTROLS_EXPORT Tparamlisteditor : public TParamEditorBase {
  public:
   /// Builds the dialog with an empty list.
   explicit Tparamlisteditor(QWidget* parent = nullptr);

@@ -4,7 +4,12 @@
 /// library loads).
 #pragma once
 
+#include "paramcontrols_export.h"
+
+namespace paramcontrols {
 class TTreeNodes;
+}
+using paramcontrols::TTreeNodes;
 
 /// Makes to a copy of from's nodes (texts and structure).
-void AssignTreeNodes(TTreeNodes& to, const TTreeNodes& from);
+PARAMCONTROLS_EXPORT void AssignTreeNodes(TTreeNodes& to, const TTreeNodes& from);

@@ -9,6 +9,8 @@
 #include "design/parampublished.h"
 #include "design/paramtreeprop.h"
 
+using namespace paramcontrols;
+
 namespace {
 
 // The lines one after the other, CR LF between them, as a memo shows them.

@@ -3,10 +3,12 @@
 /// markup, and the component editors that open them on a double-click.
 #pragma once
 
+#include "paramcontrols_export.h"
+
 #include "design/DesignIntf.h"
 
 /// A label's HTMLText: opens Tparameditor.
-class TParamStringProperty : public TClassProperty {
+class PARAMCONTROLS_EXPORT TParamStringProperty : public TClassProperty {
  public:
   using TClassProperty::TClassProperty;
   /// Only an ellipsis button; the text cannot be typed.
@@ -20,7 +22,7 @@ class TParamStringProperty : public TClassProperty {
 };
 
 /// A list control's Items: opens Tparamlisteditor.
-class TParamStringListProperty : public TClassProperty {
+class PARAMCONTROLS_EXPORT TParamStringListProperty : public TClassProperty {
  public:
   using TClassProperty::TClassProperty;
   /// Only an ellipsis button; the text cannot be typed.
@@ -34,7 +36,7 @@ class TParamStringListProperty : public TClassProperty {
 };
 
 /// A tree view's Items: opens Tparamtreeeditor.
-class TParamNodesProperty : public TClassProperty {
+class PARAMCONTROLS_EXPORT TParamNodesProperty : public TClassProperty {
  public:
   using TClassProperty::TClassProperty;
   /// Only an ellipsis button; the text cannot be typed.
@@ -48,7 +50,7 @@ class TParamNodesProperty : public TClassProperty {
 };
 
 /// A double-click on a label edits its HTMLText.
-class TParamDefaultEditor : public TDefaultEditor {
+class PARAMCONTROLS_EXPORT TParamDefaultEditor : public TDefaultEditor {
  public:
   using TDefaultEditor::TDefaultEditor;
 
@@ -58,7 +60,7 @@ class TParamDefaultEditor : public TDefaultEditor {
 };
 
 /// A double-click on a list control or a tree view edits its Items.
-class TParamListDefaultEditor : public TDefaultEditor {
+class PARAMCONTROLS_EXPORT TParamListDefaultEditor : public TDefaultEditor {
  public:
   using TDefaultEditor::TDefaultEditor;
 

@@ -4,12 +4,14 @@
 /// swaps their texts.
 #pragma once
 
+#include "paramcontrols_export.h"
+
 #include "controls/paramtreeview.h"
 #include "design/paramedit.h"
 
 /// The markup editor dialog for a tree of markup nodes: the nodes in a
 /// TParamTreeview beside the memo, with buttons to add, remove and update them.
-class Tparamtreeeditor : public TParamEditorBase {
+class PARAMCONTROLS_EXPORT Tparamtreeeditor : public TParamEditorBase {
  public:
   /// Builds the dialog with an empty tree.
   explicit Tparamtreeeditor(QWidget* parent = nullptr);

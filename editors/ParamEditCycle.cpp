@@ -8,6 +8,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 
+using namespace paramcontrols;
+
 TParamEditCycle::TParamEditCycle(TParamCycleHost* host, TComponent* owner) : m_host(host) {
   QWidget* w = host->HostWidget();
   m_list = new TPopupListBox(owner, w);

@@ -11,6 +11,8 @@
 /// and otherwise does nothing.
 #pragma once
 
+#include "paramcontrols_export.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -36,7 +38,7 @@ enum class TParamEventKind {
 
 /// One event of a control and its arguments; a control's dispatcher (ParamDispatch.h)
 /// hands them to the handler of its own signature and writes back what the handler may change.
-struct TParamEvent {
+struct PARAMCONTROLS_EXPORT TParamEvent {
   /// An event of kind k with default arguments.
   explicit TParamEvent(TParamEventKind k) : kind(k) {}
   TParamEventKind kind;  ///< which event
@@ -55,13 +57,13 @@ struct TParamEvent {
 };
 
 /// A parameter of a control: its item and its href.
-struct TParamAddress {
+struct PARAMCONTROLS_EXPORT TParamAddress {
   TParamItem item = kNoParamItem;  ///< the item
   std::string href;                ///< the parameter's href
 };
 
 /// The options of a parameter control that its interaction and edit cycle read (its published properties).
-struct TParamOptions {
+struct PARAMCONTROLS_EXPORT TParamOptions {
   std::string emptyParam = "?";  ///< EmptyParam
   bool editAutoSize = false;     ///< EditAutoSize
   bool paramListSorted = false;  ///< ParamListSorted
@@ -72,7 +74,7 @@ struct TParamOptions {
 };
 
 /// The options every parameter control publishes alike, over its TParamOptions.
-class TParamEditOptions {
+class PARAMCONTROLS_EXPORT TParamEditOptions {
  public:
   /// After Return commits an editor, the editor of the next parameter opens (default false).
   bool AdvanceOnReturn() const { return m_options.advanceOnReturn; }
@@ -97,7 +99,7 @@ class TParamEditOptions {
 };
 
 /// How a control's edits go where the controls differ.
-struct TParamCycleRules {
+struct PARAMCONTROLS_EXPORT TParamCycleRules {
   bool clickEveryClass = false;     ///< the click event for parameters of every class (else only plain links)
   bool clickFollowsToggle = false;  ///< a TOGGLE's click comes after its flip with the new value and no edit start
   bool clickWritesItself = false;   ///< the click gets the stored value; a changed one raises changed and is written
@@ -113,7 +115,7 @@ struct TParamCycleRules {
 };
 
 /// What a control gives the edit cycle: addressing, its options and rules, and its events.
-class TParamCycleHost {
+class PARAMCONTROLS_EXPORT TParamCycleHost {
  public:
   virtual ~TParamCycleHost() = default;
   /// The control the editors belong to and are placed against.
@@ -144,7 +146,7 @@ class TParamCycleHost {
 };
 
 /// Edits a host's parameters: opens the editor of a parameter's class and writes the new value back.
-class TParamEditCycle {
+class PARAMCONTROLS_EXPORT TParamEditCycle {
  public:
   /// Creates the editors and the menu as components of owner and windows of the host.
   TParamEditCycle(TParamCycleHost* host, TComponent* owner);

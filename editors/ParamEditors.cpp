@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QMenu>
 
+using namespace paramcontrols;
+
 // ------------------------------------------------------- TPopupEdit, TPopupSpinEdit
 
 TPopupEdit::TPopupEdit(TComponent* AOwner, QWidget* host) : TPopupTextEditorT<TEdit>(AOwner, host) {

@@ -6,6 +6,8 @@
 /// the host; a commit by Return then calls OnReturn.
 #pragma once
 
+#include "paramcontrols_export.h"
+
 #include <QPointer>
 #include <deque>
 #include <functional>
@@ -147,13 +149,13 @@ class TPopupTextEditorT : public TPopupEditorT<Base> {
 
   /// Return commits and advances (Base never sees it); Escape closes.
   void keyPressEvent(QKeyEvent* e) override {
-    const unsigned short key = VirtualKeyFromQt(e);
-    if (key == VK_RETURN) {
+    const unsigned short key = paramcontrols::VirtualKeyFromQt(e);
+    if (key == paramcontrols::VK_RETURN) {
       e->accept();
       this->CommitByReturn(this->Text(), Done);
       return;
     }
-    if (key == VK_ESCAPE) this->CancelByEscape(Done);
+    if (key == paramcontrols::VK_ESCAPE) this->CancelByEscape(Done);
     TPopupEditorT<Base>::keyPressEvent(e);
   }
   /// Losing the activation closes and commits (unless a key ended the edit).
@@ -166,7 +168,7 @@ class TPopupTextEditorT : public TPopupEditorT<Base> {
 };
 
 /// The edit box of EDIT parameters.
-class TPopupEdit : public TPopupTextEditorT<TEdit> {
+class PARAMCONTROLS_EXPORT TPopupEdit : public TPopupTextEditorT<TEdit> {
  public:
   /// A hidden edit box owned by AOwner, a window of host.
   explicit TPopupEdit(TComponent* AOwner = nullptr, QWidget* host = nullptr);
@@ -181,7 +183,7 @@ class TPopupEdit : public TPopupTextEditorT<TEdit> {
 };
 
 /// The spin edit of SPIN parameters.
-class TPopupSpinEdit : public TPopupTextEditorT<TSpinEdit> {
+class PARAMCONTROLS_EXPORT TPopupSpinEdit : public TPopupTextEditorT<TSpinEdit> {
  public:
   /// A hidden spin edit owned by AOwner, a window of host.
   explicit TPopupSpinEdit(TComponent* AOwner = nullptr, QWidget* host = nullptr);
@@ -194,7 +196,7 @@ class TPopupSpinEdit : public TPopupTextEditorT<TSpinEdit> {
 };
 
 /// The mask edit of MASK parameters: only a value that satisfies the mask is committed.
-class TPopupMaskEdit : public TPopupEditorT<TMaskEdit> {
+class PARAMCONTROLS_EXPORT TPopupMaskEdit : public TPopupEditorT<TMaskEdit> {
  public:
   /// A hidden mask edit owned by AOwner, a window of host.
   explicit TPopupMaskEdit(TComponent* AOwner = nullptr, QWidget* host = nullptr);
@@ -209,7 +211,7 @@ class TPopupMaskEdit : public TPopupEditorT<TMaskEdit> {
 };
 
 /// The list of LIST parameters: a click or Return chooses an entry, anything else changes nothing.
-class TPopupListBox : public TPopupEditorT<TListBox> {
+class PARAMCONTROLS_EXPORT TPopupListBox : public TPopupEditorT<TListBox> {
  public:
   /// A hidden list owned by AOwner, a window of host.
   explicit TPopupListBox(TComponent* AOwner = nullptr, QWidget* host = nullptr);
@@ -230,7 +232,7 @@ class TPopupListBox : public TPopupEditorT<TListBox> {
 };
 
 /// The date or time picker of DATE and TIME parameters.
-class TPopupDatePicker : public TPopupEditorT<TDateTimePicker> {
+class PARAMCONTROLS_EXPORT TPopupDatePicker : public TPopupEditorT<TDateTimePicker> {
  public:
   /// A hidden picker owned by AOwner, a window of host.
   explicit TPopupDatePicker(TComponent* AOwner = nullptr, QWidget* host = nullptr);

@@ -10,7 +10,7 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  LoadFormatSettings();  // DATE and TIME values in the user's locale formats
+  paramcontrols::LoadFormatSettings();  // DATE and TIME values in the user's locale formats
 
   TParamCheckList list;  // a QWidget, like the list box
   list.SetBounds(0, 0, 460, 150);
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     std::printf("item %d: %s %s -> %s\n", item, href.c_str(), oldvalue.c_str(), newvalue.c_str());
   };
 
-  Application->SetMainForm(&list);  // the folder browser of DIR parameters belongs to it
+  paramcontrols::Application->SetMainForm(&list);  // the folder browser of DIR parameters belongs to it
   list.show();
   return app.exec();
 }

@@ -12,7 +12,7 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  LoadFormatSettings();  // DATE and TIME values in the user's locale formats
+  paramcontrols::LoadFormatSettings();  // DATE and TIME values in the user's locale formats
 
   QStandardItemModel model(0, 2);  // the application's data: column 1 holds markup
   model.setHorizontalHeaderLabels({"Name", "Rule"});

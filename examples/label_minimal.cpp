@@ -9,7 +9,7 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  LoadFormatSettings();  // DATE and TIME values in the user's locale formats
+  paramcontrols::LoadFormatSettings();  // DATE and TIME values in the user's locale formats
 
   TParamLabel label;  // a QWidget: show it alone, or give it a parent and put it in a layout
   label.SetBounds(0, 0, 440, 60);
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     std::printf("%s = %s\n", href.c_str(), value.c_str());
   };
 
-  Application->SetMainForm(&label);  // the folder browser of DIR parameters belongs to it
+  paramcontrols::Application->SetMainForm(&label);  // the folder browser of DIR parameters belongs to it
   label.show();
   return app.exec();
 }

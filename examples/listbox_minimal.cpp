@@ -9,7 +9,7 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  LoadFormatSettings();  // DATE and TIME values in the user's locale formats
+  paramcontrols::LoadFormatSettings();  // DATE and TIME values in the user's locale formats
 
   TParamListBox list;  // a QWidget, like the label
   list.SetBounds(0, 0, 460, 160);
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     std::printf("item %d: %s %s -> %s\n", item, href.c_str(), oldvalue.c_str(), newvalue.c_str());
   };
 
-  Application->SetMainForm(&list);
+  paramcontrols::Application->SetMainForm(&list);
   list.show();
   return app.exec();
 }

@@ -9,7 +9,7 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  LoadFormatSettings();  // DATE and TIME values in the user's locale formats
+  paramcontrols::LoadFormatSettings();  // DATE and TIME values in the user's locale formats
 
   TParamTreeview tree;  // a QWidget (a QTreeView underneath)
   tree.SetBounds(0, 0, 460, 160);
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     std::printf("node %d: %s %s -> %s\n", node->AbsoluteIndex(), href.c_str(), oldvalue.c_str(), newvalue.c_str());
   };
 
-  Application->SetMainForm(&tree);  // the folder browser of DIR parameters belongs to it
+  paramcontrols::Application->SetMainForm(&tree);  // the folder browser of DIR parameters belongs to it
   tree.show();
   return app.exec();
 }

@@ -35,6 +35,8 @@
 #include "markup/ParHTML.h"
 #include "platform/SysUtils.h"
 
+using namespace paramcontrols;
+
 namespace {
 
 [[noreturn]] void Fail(const std::string& what, std::string_view input) {

@@ -18,6 +18,8 @@
 #include "controls/paramchklist.h"
 #include "fuzz/FuzzApplication.h"
 
+using namespace paramcontrols;
+
 namespace {
 
 const char* const kHrefs[] = {"a", "A", "b", "p1", "x y", "Q"};

@@ -2,11 +2,13 @@
 /// The attributes of a `<CONTROL>` tag, shared by the engine and the string routines.
 #pragma once
 
+#include "paramcontrols_export.h"
+
 #include <string>
 #include <string_view>
 
 /// The attributes of an embedded widget's tag, as ParseControlTag reads them.
-struct TControlTag {
+struct PARAMCONTROLS_EXPORT TControlTag {
   std::string Type;  ///< The TYPE attribute, upper case.
   std::string ID;  ///< The ID attribute, as written.
   std::string Width;  ///< The WIDTH attribute, as written.
@@ -15,4 +17,4 @@ struct TControlTag {
 
 /// Reads TYPE=, WIDTH=, ID= and VALUE= (first case-insensitive occurrence
 /// each) from the text of a tag after `<CONTROL`.
-TControlTag ParseControlTag(std::string_view tagText);
+PARAMCONTROLS_EXPORT TControlTag ParseControlTag(std::string_view tagText);

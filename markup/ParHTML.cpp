@@ -12,6 +12,8 @@
 #include "markup/engine/Text.h"
 #include "platform/Library.h"
 
+using namespace paramcontrols;
+
 bool IsWinXP = false;
 
 void ComputeIsWinXP() {

@@ -3,6 +3,8 @@
 /// parameter markup, and the string routines that read and rewrite it.
 #pragma once
 
+#include "paramcontrols_export.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,11 +18,11 @@ class TPictureContainer;
 
 /// True where embedded widgets may be drawn with the visual style; set once
 /// when the library is loaded.
-extern bool IsWinXP;
+PARAMCONTROLS_EXPORT extern bool IsWinXP;
 
 /// What an engine call is asked besides the markup, the rectangle and the
 /// point: how anchors, hover and focus look, and where pictures come from.
-struct THTMLDrawArgs {
+struct PARAMCONTROLS_EXPORT THTMLDrawArgs {
   TImageList* Images = nullptr;  ///< "IDX:" pictures and "TOOLBTN" icons; none: not shown.
   int FocusIndex = -1;  ///< Anchor number FocusIndex + 1 gets the focus frame; -1: none.
   int HoverIndex = -1;  ///< Number of the anchor under the mouse; -1: none.
@@ -45,11 +47,11 @@ struct THTMLDrawArgs {
   TColor ShadowColor = clGray;  ///< Colour of `<SHAD>` shadows.
   THTMLPictureCache* PictureCache = nullptr;  ///< Pictures referenced by URL (loaded into it when missing).
   TPictureContainer* PictureContainer = nullptr;  ///< Pictures referenced by name.
-  HWND ThemeWindow = nullptr;  ///< Window for which visual-style data is opened when drawing widgets.
+  paramcontrols::HWND ThemeWindow = nullptr;  ///< Window for which visual-style data is opened when drawing widgets.
 };
 
 /// What an engine call reports.
-struct THTMLLayoutResult {
+struct PARAMCONTROLS_EXPORT THTMLLayoutResult {
   bool Hit = false;  ///< The point lies on a widget, a picture in an anchor or (HitTest) an anchor's text; never for Measure.
   std::optional<std::string> HitAnchor;  ///< Identity of the anchor under the point, "ctrl" for a widget; none: nothing there.
   std::string PlainText;  ///< The text runs without tags, a carriage return per line break, "&&" per ampersand.
@@ -72,7 +74,7 @@ struct THTMLLayoutResult {
 /// A markup laid out in a rectangle on a canvas: built once, then drawn,
 /// measured or hit-tested by the calls below, each a fresh pass over the
 /// markup with the same arguments. Nothing of one call is kept for the next.
-class THTMLLayout {
+class PARAMCONTROLS_EXPORT THTMLLayout {
  public:
   /// Canvas gives the base font (its Font) and background (its Brush colour);
   /// lines start one pixel right of Bounds' left edge.
@@ -105,7 +107,7 @@ class THTMLLayout {
 /// an anchor's text, on a picture inside an anchor, or on an embedded widget.
 /// The engine's call with every argument in order, as THTMLLayout makes it:
 /// HitAnchor and AnchorRect keep what they held when nothing is found.
-bool HTMLDrawEx(TCanvas* Canvas, const std::string& Markup, const TRect& Bounds, TImageList* Images,
+PARAMCONTROLS_EXPORT bool HTMLDrawEx(TCanvas* Canvas, const std::string& Markup, const TRect& Bounds, TImageList* Images,
                 int PointX, int PointY, int FocusIndex, int HoverIndex, int ShadowOffset,
                 bool HitTestOnly, bool MeasureOnly, bool Printing, bool ItemSelected, bool BlinkOn,
                 bool HoverTracking, bool WordWrap, bool ButtonDown, bool WantAnchorRect, double ImageScale,
@@ -113,51 +115,51 @@ bool HTMLDrawEx(TCanvas* Canvas, const std::string& Markup, const TRect& Bounds,
                 std::string& HitAnchor, std::string& PlainText, std::string& FocusedAnchor,
                 int& ExtentX, int& ExtentY, int& AnchorCount, int& RectAnchorIndex, TRect& AnchorRect,
                 TRect& ControlRect, std::string& ControlID, std::string& ControlValue, std::string& ControlType,
-                THTMLPictureCache* PictureCache, TPictureContainer* PictureContainer, HWND ThemeWindow,
+                THTMLPictureCache* PictureCache, TPictureContainer* PictureContainer, paramcontrols::HWND ThemeWindow,
                 int LineSpacing);
 
 /// The names of the tags the engine acts on ("A", "B", "BLINK", ...), upper case.
-std::vector<std::string> MarkupTagNames();
+PARAMCONTROLS_EXPORT std::vector<std::string> MarkupTagNames();
 
 /// Fills Rect with a gradient from FromColor to ToColor in Steps bands,
 /// left to right when Horizontal, else top to bottom.
-void PaintGradient(TCanvas* Canvas, const TRect& Rect, TColor FromColor, TColor ToColor, int Steps, bool Horizontal);
+PARAMCONTROLS_EXPORT void PaintGradient(TCanvas* Canvas, const TRect& Rect, TColor FromColor, TColor ToColor, int Steps, bool Horizontal);
 
 /// Draws Bitmap stretched into Rect (the form used for printing).
-void PrintBitmap(TCanvas* Canvas, const TRect& Rect, TBitmap* Bitmap);
+PARAMCONTROLS_EXPORT void PrintBitmap(TCanvas* Canvas, const TRect& Rect, TBitmap* Bitmap);
 
 /// The shell's icon for Reference (a path, a file name by its type, or an icon
 /// number), small or large; drawn at (X, Y) when Draw, through PrintBitmap
 /// scaled by Scale when Printing. Returns the icon size.
-TSize DrawShellIcon(TCanvas* Canvas, int X, int Y, double Scale, bool Printing, bool Draw, bool Large,
+PARAMCONTROLS_EXPORT TSize DrawShellIcon(TCanvas* Canvas, int X, int Y, double Scale, bool Printing, bool Draw, bool Large,
                     const std::string& Reference);
 
 /// Computes IsWinXP from the operating system's version (done when the library loads).
-void ComputeIsWinXP();
+PARAMCONTROLS_EXPORT void ComputeIsWinXP();
 
 /// The colour a markup colour value stands for: "#RRGGBB" or a colour name.
-TColor HTMLColor(const std::string& Value);
+PARAMCONTROLS_EXPORT TColor HTMLColor(const std::string& Value);
 
 /// The stored (entity-encoded) value of the first anchor named href (any letter case); false when none.
-bool GetHREFValue(const std::string& Markup, const std::string& href, std::string& value);
+PARAMCONTROLS_EXPORT bool GetHREFValue(const std::string& Markup, const std::string& href, std::string& value);
 /// Replaces the stored value of the first anchor named href (pass value encoded); false when none.
-bool SetHREFValue(std::string& Markup, const std::string& href, const std::string& value);
+PARAMCONTROLS_EXPORT bool SetHREFValue(std::string& Markup, const std::string& href, const std::string& value);
 /// The class (upper case), value, props and hint of the first anchor named href; false when none.
-bool ExtractParamInfo(const std::string& Markup, const std::string& href, std::string& ParamClass,
+PARAMCONTROLS_EXPORT bool ExtractParamInfo(const std::string& Markup, const std::string& href, std::string& ParamClass,
                       std::string& value, std::string& props, std::string& hint);
 /// Makes the parts of props between "|" the entries of List ("a||b": an empty middle entry).
-void PropToList(const std::string& props, TStringList* List);
+PARAMCONTROLS_EXPORT void PropToList(const std::string& props, TStringList* List);
 /// The VALUE of the embedded widget whose ID is ControlID (letter case counts); false when none.
-bool GetControlValue(const std::string& Markup, const std::string& ControlID, std::string& ControlValue);
+PARAMCONTROLS_EXPORT bool GetControlValue(const std::string& Markup, const std::string& ControlID, std::string& ControlValue);
 /// Writes the VALUE of the embedded widget whose ID is ControlID, rewriting its tag; false when none.
-bool SetControlValue(std::string& Markup, const std::string& ControlID, const std::string& ControlValue);
+PARAMCONTROLS_EXPORT bool SetControlValue(std::string& Markup, const std::string& ControlID, const std::string& ControlValue);
 /// Text with &, <, > and " written as entities, to be put into markup.
-std::string HTMLPrep(const std::string& Text);
+PARAMCONTROLS_EXPORT std::string HTMLPrep(const std::string& Text);
 /// The reverse of HTMLPrep: the four entities it writes become their characters again.
-std::string InvHTMLPrep(const std::string& Text);
+PARAMCONTROLS_EXPORT std::string InvHTMLPrep(const std::string& Text);
 /// The text of Markup without its tags; `<BR>` and `<HR>` become line breaks, entities stay.
-std::string HTMLStrip(const std::string& Markup);
+PARAMCONTROLS_EXPORT std::string HTMLStrip(const std::string& Markup);
 /// Wraps every occurrence of Word in the visible text in the tag Tag; case counts when CaseSensitive.
-std::string HiLight(const std::string& Markup, const std::string& Word, const std::string& Tag, bool CaseSensitive);
+PARAMCONTROLS_EXPORT std::string HiLight(const std::string& Markup, const std::string& Word, const std::string& Tag, bool CaseSensitive);
 /// Removes the tags Tag that HiLight put in (any letter case).
-std::string UnHiLight(const std::string& Markup, const std::string& Tag);
+PARAMCONTROLS_EXPORT std::string UnHiLight(const std::string& Markup, const std::string& Tag);

@@ -8,6 +8,8 @@
 #include "markup/ParHTML.h"
 #include "markup/engine/Text.h"
 
+using namespace paramcontrols;
+
 namespace {
 
 using markup::FindCI;

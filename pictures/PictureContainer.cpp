@@ -12,6 +12,8 @@
 #include <cstring>
 #include <thread>
 
+using namespace paramcontrols;
+
 namespace {
 
 std::uint16_t LE16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }

@@ -6,6 +6,8 @@
 /// THTMLImage shows one picture in a window.
 #pragma once
 
+#include "paramcontrols_export.h"
+
 #include <QImage>
 #include <cstdint>
 #include <functional>
@@ -31,14 +33,14 @@ class THTMLPicture;
 
 /// Started for a remote picture; fetching is not part of the library, so it
 /// does nothing and ends at once.
-class TDownLoadThread {
+class PARAMCONTROLS_EXPORT TDownLoadThread {
  public:
   /// Starts, and at once ends, the download of picture's pending address.
   explicit TDownLoadThread(THTMLPicture* picture);
 };
 
 /// A picture of the markup: an image file's bytes as loaded, with the selected frame decoded.
-class THTMLPicture : public TGraphic {
+class PARAMCONTROLS_EXPORT THTMLPicture : public TGraphic {
  public:
   /// An empty picture.
   THTMLPicture();
@@ -78,9 +80,9 @@ class THTMLPicture : public TGraphic {
   /// Loads a resource compiled into a module (HInstance: this library); a name is one
   /// entry of the library's resource folder, never a path. A missing name is
   /// skipped, a missing number raises EResNotFound.
-  void LoadFromResourceName(HINSTANCE Instance, const std::string& ResName);
+  void LoadFromResourceName(paramcontrols::HINSTANCE Instance, const std::string& ResName);
   /// Loads the resource numbered ResID (the entry "#ResID"); EResNotFound when there is none.
-  void LoadFromResourceID(HINSTANCE Instance, int ResID);
+  void LoadFromResourceID(paramcontrols::HINSTANCE Instance, int ResID);
   /// Loads `RES://name` and `FILE://path`; other addresses are recorded only (see Asynchronous).
   void LoadFromURL(const std::string& url);
 
@@ -172,7 +174,7 @@ class THTMLPicture : public TGraphic {
   void DecodeNewData();
   // Where each frame's graphic control extension starts in the kept bytes.
   const std::vector<size_t>& FrameStarts() const;
-  int Himetric(int pixels) const { return MulDiv(pixels, 2540, 96); }
+  int Himetric(int pixels) const { return paramcontrols::MulDiv(pixels, 2540, 96); }
   // Loads the kept bytes as a drawing when they are SVG; false otherwise.
   bool LoadVector();
   // Draws into a rectangle of logical pixels; false when the drawing could not be rendered.
@@ -204,7 +206,7 @@ class THTMLPicture : public TGraphic {
 class TPictureCollection;
 
 /// A named picture of a TPictureContainer.
-class TPictureItem : public TCollectionItem {
+class PARAMCONTROLS_EXPORT TPictureItem : public TCollectionItem {
  public:
   /// A new item, added to collection.
   explicit TPictureItem(TCollection* collection);
@@ -230,7 +232,7 @@ class TPictureItem : public TCollectionItem {
 };
 
 /// The items of a TPictureContainer.
-class TPictureCollection : public TCollection {
+class PARAMCONTROLS_EXPORT TPictureCollection : public TCollection {
  public:
   /// An empty collection owned by AOwner.
   explicit TPictureCollection(TComponent* AOwner) : m_owner(AOwner) {}
@@ -251,7 +253,7 @@ class TPictureCollection : public TCollection {
 };
 
 /// Named pictures for the markup's `<IMG>` tags, shared by the controls that show them.
-class TPictureContainer : public TComponent {
+class PARAMCONTROLS_EXPORT TPictureContainer : public TComponent {
  public:
   /// An empty container owned by AOwner.
   explicit TPictureContainer(TComponent* AOwner = nullptr);
@@ -274,7 +276,7 @@ class TPictureContainer : public TComponent {
 };
 
 /// Pictures loaded from URLs, owned by the cache and found by their address.
-class THTMLPictureCache : public TObject {
+class PARAMCONTROLS_EXPORT THTMLPictureCache : public TObject {
  public:
   ~THTMLPictureCache() override { ClearPictures(); }
   /// Adds an empty picture, owned by the cache, and returns it.
@@ -300,7 +302,7 @@ class THTMLPictureCache : public TObject {
 enum TPicturePosition { bpTopLeft, bpTopRight, bpBottomLeft, bpBottomRight, bpCenter, bpTiled, bpStretched };
 
 /// A control that shows one picture, placed by PicturePosition.
-class THTMLImage : public TGraphicControl {
+class PARAMCONTROLS_EXPORT THTMLImage : public TGraphicControl {
  public:
   /// A 100 x 100 image control owned by AOwner, a child of parent.
   explicit THTMLImage(TComponent* AOwner = nullptr, QWidget* parent = nullptr);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <unistd.h>
 
+namespace paramcontrols {
+
 namespace {
 inline char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 inline char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
@@ -388,3 +390,5 @@ void TFileStream::SetSize(std::int64_t size) {
   std::fflush(m_file);
   if (ftruncate(fileno(m_file), static_cast<off_t>(size)) != 0) throw EStreamError("Stream write error");
 }
+
+}  // namespace paramcontrols

@@ -2,6 +2,8 @@
 /// Container and stream classes: string lists, pointer lists and byte streams.
 #pragma once
 
+#include "paramcontrols_export.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -12,8 +14,10 @@
 
 #include "platform/Types.h"
 
+namespace paramcontrols {
+
 /// Root of the framework's class tree: what events pass as their Sender.
-class TObject {
+class PARAMCONTROLS_EXPORT TObject {
  public:
   /// Virtual, so that objects can be freed through a TObject pointer.
   virtual ~TObject() = default;
@@ -25,7 +29,7 @@ using TNotifyEvent = std::function<void(TObject* Sender)>;
 /// Tells code that resumes after a nested event loop (a menu, a dialog, an
 /// application handler that may open one) whether the object holding this
 /// lifetime was freed meanwhile: take a Watch() before, test expired() after.
-class TLifetime {
+class PARAMCONTROLS_EXPORT TLifetime {
  public:
   /// A token that expires when the owner of this lifetime is freed.
   std::weak_ptr<const void> Watch() const { return m_token; }
@@ -35,16 +39,16 @@ class TLifetime {
 };
 
 /// ASCII upper-casing, the case rule of every markup routine.
-std::string UpperCase(std::string_view s);
+PARAMCONTROLS_EXPORT std::string UpperCase(std::string_view s);
 /// ASCII lower-casing; other bytes pass unchanged.
-std::string LowerCase(std::string_view s);
+PARAMCONTROLS_EXPORT std::string LowerCase(std::string_view s);
 /// Case-insensitive comparison (<0, 0, >0) after ASCII upper-casing.
-int CompareText(std::string_view a, std::string_view b);
+PARAMCONTROLS_EXPORT int CompareText(std::string_view a, std::string_view b);
 /// True when a and b differ at most in ASCII case.
-bool SameText(std::string_view a, std::string_view b);
+PARAMCONTROLS_EXPORT bool SameText(std::string_view a, std::string_view b);
 
 /// A list of strings, each with an untyped object pointer beside it; optionally kept sorted without case.
-class TStringList : public TObject {
+class PARAMCONTROLS_EXPORT TStringList : public TObject {
  public:
   /// An empty, unsorted list.
   TStringList() = default;
@@ -140,7 +144,7 @@ class TStringList : public TObject {
 };
 
 /// A plain list of untyped pointers; it owns nothing it holds.
-class TList : public TObject {
+class PARAMCONTROLS_EXPORT TList : public TObject {
  public:
   /// Appends item and returns its index.
   int Add(void* item) { m_items.push_back(item); return Count() - 1; }
@@ -170,7 +174,7 @@ class TList : public TObject {
 enum TSeekOrigin { soBeginning, soCurrent, soEnd };
 
 /// A byte stream with a position.
-class TStream : public TObject {
+class PARAMCONTROLS_EXPORT TStream : public TObject {
  public:
   /// Reads up to count bytes at the position; returns how many were read.
   virtual std::int64_t Read(void* buffer, std::int64_t count) = 0;
@@ -196,7 +200,7 @@ class TStream : public TObject {
 };
 
 /// A stream kept in memory; writing past the end grows it.
-class TMemoryStream : public TStream {
+class PARAMCONTROLS_EXPORT TMemoryStream : public TStream {
  public:
   /// Reads up to count bytes; fewer at the end of the data.
   std::int64_t Read(void* buffer, std::int64_t count) override;
@@ -232,7 +236,7 @@ class TMemoryStream : public TStream {
 enum : unsigned { fmOpenRead = 0x0000, fmOpenWrite = 0x0001, fmOpenReadWrite = 0x0002, fmCreate = 0xFF00 };
 
 /// A stream over a file on disk.
-class TFileStream : public TStream {
+class PARAMCONTROLS_EXPORT TFileStream : public TStream {
  public:
   /// Opens fileName in an fm... mode; raises EFOpenError when the file cannot be opened or created.
   TFileStream(const std::string& fileName, unsigned mode);
@@ -257,3 +261,21 @@ class TFileStream : public TStream {
   std::string m_fileName;
   std::FILE* m_file = nullptr;
 };
+
+}  // namespace paramcontrols
+
+// The framework names code writes without the namespace.
+using paramcontrols::TObject;
+using paramcontrols::TNotifyEvent;
+using paramcontrols::TLifetime;
+using paramcontrols::TStringList;
+using paramcontrols::TList;
+using paramcontrols::TSeekOrigin;
+using enum paramcontrols::TSeekOrigin;
+using paramcontrols::TStream;
+using paramcontrols::TMemoryStream;
+using paramcontrols::fmOpenRead;
+using paramcontrols::fmOpenWrite;
+using paramcontrols::fmOpenReadWrite;
+using paramcontrols::fmCreate;
+using paramcontrols::TFileStream;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace paramcontrols {
+
 TComponent::TComponent(TComponent* AOwner) {
   if (AOwner) AOwner->InsertComponent(this);
 }
@@ -91,3 +93,5 @@ void TCollection::Move(TCollectionItem* item, int index) {
   index = std::clamp(index, 0, Count());
   m_items.insert(m_items.begin() + index, item);
 }
+
+}  // namespace paramcontrols

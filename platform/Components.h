@@ -2,10 +2,14 @@
 /// Components: ownership, free notification and the loading state.
 #pragma once
 
+#include "paramcontrols_export.h"
+
 #include <string>
 #include <vector>
 
 #include "platform/Classes.h"
+
+namespace paramcontrols {
 
 /// What a Notification reports: a component was inserted into, or removed from, the owner's list or freed.
 enum TOperation { opInsert, opRemove };
@@ -14,7 +18,7 @@ enum TOperation { opInsert, opRemove };
 enum TComponentStateFlag : unsigned { csLoading = 1, csReading = 2, csDesigning = 4, csDestroying = 8 };
 
 /// An object that can own others (freeing them with itself), hear of other components' destruction and be loaded.
-class TComponent : public TObject {
+class PARAMCONTROLS_EXPORT TComponent : public TObject {
  public:
   /// The owner frees this component when it is freed itself.
   explicit TComponent(TComponent* AOwner = nullptr);
@@ -71,7 +75,7 @@ class TComponent : public TObject {
 
 class TCollection;
 /// A collection item: owned by its collection, freed with it.
-class TCollectionItem : public TObject {
+class PARAMCONTROLS_EXPORT TCollectionItem : public TObject {
  public:
   /// Joins collection (when not nullptr) as its last item.
   explicit TCollectionItem(TCollection* collection);
@@ -90,7 +94,7 @@ class TCollectionItem : public TObject {
 };
 
 /// An ordered list of items that it owns.
-class TCollection : public TObject {
+class PARAMCONTROLS_EXPORT TCollection : public TObject {
  public:
   /// Frees every item.
   ~TCollection() override { Clear(); }
@@ -116,3 +120,14 @@ class TCollection : public TObject {
   /// The items, in order.
   std::vector<TCollectionItem*> m_items;
 };
+
+}  // namespace paramcontrols
+
+// The framework names code writes without the namespace.
+using paramcontrols::TOperation;
+using enum paramcontrols::TOperation;
+using paramcontrols::TComponentStateFlag;
+using enum paramcontrols::TComponentStateFlag;
+using paramcontrols::TComponent;
+using paramcontrols::TCollection;
+using paramcontrols::TCollectionItem;

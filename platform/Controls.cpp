@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace paramcontrols {
+
 unsigned short VirtualKeyFromQt(const QKeyEvent* e) {
   const int k = e->key();
   if (k >= Qt::Key_A && k <= Qt::Key_Z) return static_cast<unsigned short>('A' + (k - Qt::Key_A));
@@ -105,3 +107,5 @@ TCustomControl::TCustomControl(TComponent* AOwner, QWidget* parent) : TControlT<
 TGraphicControl::TGraphicControl(TComponent* AOwner, QWidget* parent) : TCustomControl(AOwner, parent) {
   setFocusPolicy(Qt::NoFocus);
 }
+
+}  // namespace paramcontrols

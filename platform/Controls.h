@@ -5,6 +5,8 @@
 /// with the framework's key codes and shift states.
 #pragma once
 
+#include "paramcontrols_export.h"
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
@@ -20,6 +22,8 @@
 
 #include "platform/Components.h"
 #include "platform/Graphics.h"
+
+namespace paramcontrols {
 
 /// Virtual key codes.
 enum : unsigned short {
@@ -56,25 +60,25 @@ using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 
 // Conversions between Qt and the framework's values.
 /// The virtual key code of a Qt key (letters and digits as upper-case ASCII); 0 for keys without one.
-unsigned short VirtualKeyFromQt(const QKeyEvent* e);
+PARAMCONTROLS_EXPORT unsigned short VirtualKeyFromQt(const QKeyEvent* e);
 /// The shift state of Qt's keyboard modifiers and mouse buttons.
-TShiftState ShiftFromQt(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons = Qt::NoButton);
+PARAMCONTROLS_EXPORT TShiftState ShiftFromQt(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons = Qt::NoButton);
 /// The Qt shape of a stock cursor (an arrow for any other value).
-Qt::CursorShape QtCursor(TCursor cursor);
+PARAMCONTROLS_EXPORT Qt::CursorShape QtCursor(TCursor cursor);
 /// The widget behind a window handle (the reverse of HandleOf).
-QWidget* WidgetFromHandle(HWND handle);
+PARAMCONTROLS_EXPORT QWidget* WidgetFromHandle(HWND handle);
 /// Shows a hint whose top-left corner is exactly at the screen point (Qt's
 /// tooltip adds an offset of its own); it stays inside the screen and hides
 /// when the mouse leaves area (widget coordinates).
-void ShowHintAt(const QPoint& screenPos, const QString& text, QWidget* widget, const QRect& area);
+PARAMCONTROLS_EXPORT void ShowHintAt(const QPoint& screenPos, const QString& text, QWidget* widget, const QRect& area);
 /// The window handle of a widget (nullptr for nullptr).
 inline HWND HandleOf(QWidget* w) { return reinterpret_cast<HWND>(w); }
 /// Lays out the visible children of parent that have an alignment: top, bottom,
 /// left and right edges in that order (each in creation order), then the space left.
-void AlignChildren(QWidget* parent);
+PARAMCONTROLS_EXPORT void AlignChildren(QWidget* parent);
 
 /// What a control reports when its hint is about to show.
-struct THintInfo {
+struct PARAMCONTROLS_EXPORT THintInfo {
   /// The text to show; empty shows none.
   std::string HintStr;
   TPoint HintPos;       ///< screen coordinates
@@ -83,7 +87,7 @@ struct THintInfo {
 };
 
 /// Bookkeeping shared by every control, whatever its Qt base.
-class TControlState {
+class PARAMCONTROLS_EXPORT TControlState {
  public:
   /// The control's font.
   TFont font;
@@ -107,7 +111,7 @@ template <class QtBase>
 /// The control API over a Qt widget class QtBase: bounds, focus, colour, font,
 /// cursor, hints and alignment as properties, and Qt's events routed to
 /// overridable handlers and On... events.
-class TControlT : public QtBase, public TComponent {
+class PARAMCONTROLS_EXPORT TControlT : public QtBase, public TComponent {
  public:
   /// A control freed with AOwner, inside parent (a window when nullptr); it tracks the mouse.
   explicit TControlT(TComponent* AOwner = nullptr, QWidget* parent = nullptr) : QtBase(parent), TComponent(AOwner) {
@@ -546,7 +550,7 @@ class TControlT : public QtBase, public TComponent {
 };
 
 /// A control that draws itself on a plain widget.
-class TCustomControl : public TControlT<QWidget> {
+class PARAMCONTROLS_EXPORT TCustomControl : public TControlT<QWidget> {
  public:
   /// A control that takes the focus by click and by Tab.
   explicit TCustomControl(TComponent* AOwner = nullptr, QWidget* parent = nullptr);
@@ -556,8 +560,38 @@ class TCustomControl : public TControlT<QWidget> {
 };
 
 /// A control without the keyboard focus (pictures, shapes).
-class TGraphicControl : public TCustomControl {
+class PARAMCONTROLS_EXPORT TGraphicControl : public TCustomControl {
  public:
   /// A control that never takes the focus.
   explicit TGraphicControl(TComponent* AOwner = nullptr, QWidget* parent = nullptr);
 };
+
+}  // namespace paramcontrols
+
+// The framework names code writes without the namespace.
+using paramcontrols::TShiftStateFlag;
+using enum paramcontrols::TShiftStateFlag;
+using paramcontrols::TShiftState;
+using paramcontrols::TMouseButton;
+using enum paramcontrols::TMouseButton;
+using paramcontrols::TCursor;
+using paramcontrols::crDefault;
+using paramcontrols::crNone;
+using paramcontrols::crArrow;
+using paramcontrols::crCross;
+using paramcontrols::crIBeam;
+using paramcontrols::crSizeAll;
+using paramcontrols::crHandPoint;
+using paramcontrols::crHourGlass;
+using paramcontrols::crNo;
+using paramcontrols::TAlign;
+using enum paramcontrols::TAlign;
+using paramcontrols::TMouseEvent;
+using paramcontrols::TMouseMoveEvent;
+using paramcontrols::TKeyEvent;
+using paramcontrols::TKeyPressEvent;
+using paramcontrols::THintInfo;
+using paramcontrols::TControlState;
+using paramcontrols::TControlT;
+using paramcontrols::TCustomControl;
+using paramcontrols::TGraphicControl;

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileDialog>
 
+namespace paramcontrols {
+
 bool TFolderBrowser::Execute(std::string& path) {
   QFileDialog dialog(Owner, QCoreApplication::translate("TFolderBrowser", Title.c_str()));
   dialog.setFileMode(QFileDialog::Directory);
@@ -19,3 +21,5 @@ bool TFolderBrowser::Execute(std::string& path) {
   path = QDir::toNativeSeparators(chosen.first()).toStdString();
   return true;
 }
+
+}  // namespace paramcontrols

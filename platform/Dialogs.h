@@ -2,14 +2,18 @@
 /// Standard dialogs: the folder browser.
 #pragma once
 
+#include "paramcontrols_export.h"
+
 #include <QWidget>
 #include <functional>
 #include <string>
 
 class QFileDialog;
 
+namespace paramcontrols {
+
 /// A modal folder chooser over Qt's directory dialog.
-class TFolderBrowser {
+class PARAMCONTROLS_EXPORT TFolderBrowser {
  public:
   /// The dialog's caption. It goes through the installed translators (context
   /// "TFolderBrowser") when the dialog runs: the default is translated, and so
@@ -25,3 +29,8 @@ class TFolderBrowser {
   /// Runs the dialog; true and the chosen folder unless it was cancelled.
   bool Execute(std::string& path);
 };
+
+}  // namespace paramcontrols
+
+// The framework names code writes without the namespace.
+using paramcontrols::TFolderBrowser;

@@ -6,6 +6,8 @@
 #include <QToolTip>
 #include <QTranslator>
 
+namespace paramcontrols {
+
 namespace {
 TApplication applicationObject;
 TScreen screenObject;
@@ -68,3 +70,5 @@ bool ParamInstallTranslator(const QLocale& locale) {
   installed = translator;
   return true;
 }
+
+}  // namespace paramcontrols

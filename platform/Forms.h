@@ -2,14 +2,18 @@
 /// The application and the screen: the main window, hints, the desktop.
 #pragma once
 
+#include "paramcontrols_export.h"
+
 #include <QLocale>
 #include <QWidget>
 #include <string>
 
 #include "platform/Controls.h"
 
+namespace paramcontrols {
+
 /// The running application as the controls see it: its main window, active window and hint.
-class TApplication {
+class PARAMCONTROLS_EXPORT TApplication {
  public:
   /// The main window: the one set, else the first visible top-level window.
   QWidget* MainForm() const;
@@ -31,7 +35,7 @@ class TApplication {
 };
 
 /// The screen the application runs on.
-class TScreen {
+class PARAMCONTROLS_EXPORT TScreen {
  public:
   /// Left edge of the desktop: the available area of the primary screen.
   int DesktopLeft() const;
@@ -50,9 +54,9 @@ class TScreen {
 };
 
 /// The application object.
-extern TApplication* Application;
+PARAMCONTROLS_EXPORT extern TApplication* Application;
 /// The screen object.
-extern TScreen* Screen;
+PARAMCONTROLS_EXPORT extern TScreen* Screen;
 
 /// Installs the library's translation of its own user interface (the editor
 /// dialogs' buttons, captions and hints, the folder browser's title) for
@@ -63,4 +67,10 @@ extern TScreen* Screen;
 /// call it before opening them. False, with none installed, where the library
 /// has no translation for locale (English, the source language, needs none;
 /// QLocale::c() removes the one installed). Needs a QCoreApplication.
-bool ParamInstallTranslator(const QLocale& locale = QLocale());
+PARAMCONTROLS_EXPORT bool ParamInstallTranslator(const QLocale& locale = QLocale());
+
+}  // namespace paramcontrols
+
+// The framework names code writes without the namespace.
+using paramcontrols::TApplication;
+using paramcontrols::TScreen;

@@ -20,6 +20,8 @@
 #include <list>
 #include <unordered_map>
 
+namespace paramcontrols {
+
 namespace {
 unsigned NextVersion() {
   static unsigned counter = 0;
@@ -1275,3 +1277,5 @@ bool TImageList::GetBitmap(int index, TBitmap* bitmap) {
   bitmap->SetImage(m_images[static_cast<size_t>(index)]);
   return true;
 }
+
+}  // namespace paramcontrols

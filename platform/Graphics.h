@@ -3,6 +3,8 @@
 /// image lists and the text-output routines the markup engine draws with.
 #pragma once
 
+#include "paramcontrols_export.h"
+
 #include <QImage>
 #include <memory>
 #include <string>
@@ -16,6 +18,10 @@
 class QPainter;
 class QPaintDevice;
 class QFont;
+class QStyle;
+
+namespace paramcontrols {
+
 class TCanvas;
 struct TFontEntry;
 struct TShapedText;
@@ -24,7 +30,7 @@ struct TTextBatch;
 /// Font style bits: bold, italic, underlined, struck out.
 enum TFontStyle { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 /// A set of TFontStyle bits.
-class TFontStyles {
+class PARAMCONTROLS_EXPORT TFontStyles {
  public:
   /// No style.
   constexpr TFontStyles() = default;
@@ -51,7 +57,7 @@ class TFontStyles {
 
 /// Every change to a graphics object gives it a new version number, so a
 /// canvas notices font changes with one integer comparison.
-class TGraphicsObject : public TObject {
+class PARAMCONTROLS_EXPORT TGraphicsObject : public TObject {
  public:
   /// The current version number (process-wide unique).
   unsigned Version() const { return m_version; }
@@ -67,7 +73,7 @@ class TGraphicsObject : public TObject {
 };
 
 /// A font: face, size in points, style, colour and rotation.
-class TFont : public TGraphicsObject {
+class PARAMCONTROLS_EXPORT TFont : public TGraphicsObject {
  public:
   /// DejaVu Sans, 10 points, in the window text colour.
   TFont();
@@ -116,7 +122,7 @@ class TFont : public TGraphicsObject {
 enum TBrushStyle { bsSolid, bsClear };
 
 /// The fill of rectangles and of text backgrounds.
-class TBrush : public TGraphicsObject {
+class PARAMCONTROLS_EXPORT TBrush : public TGraphicsObject {
  public:
   /// The fill colour (white by default).
   TColor Color() const { return m_color; }
@@ -138,7 +144,7 @@ class TBrush : public TGraphicsObject {
 enum TPenStyle { psSolid, psDot, psClear };
 
 /// The pen of lines and outlines.
-class TPen : public TGraphicsObject {
+class PARAMCONTROLS_EXPORT TPen : public TGraphicsObject {
  public:
   /// The line colour (black by default).
   TColor Color() const { return m_color; }
@@ -160,7 +166,7 @@ class TPen : public TGraphicsObject {
 };
 
 /// A picture that a canvas can draw.
-class TGraphic : public TObject {
+class PARAMCONTROLS_EXPORT TGraphic : public TObject {
  public:
   /// Draws the picture stretched into rect.
   virtual void Draw(TCanvas* canvas, const TRect& rect) = 0;
@@ -186,7 +192,7 @@ inline constexpr size_t FontCacheMaxCapacity = 1024;
 
 /// A canvas draws on a QPaintDevice through its own QPainter (begun on first
 /// use), or on a painter that somebody else began (a widget's paint event).
-class TCanvas : public TObject {
+class PARAMCONTROLS_EXPORT TCanvas : public TObject {
  public:
   /// A canvas on device; its own painter begins with the first drawing call.
   explicit TCanvas(QPaintDevice* device);
@@ -318,7 +324,7 @@ class TCanvas : public TObject {
 };
 
 /// A 32-bit image with a canvas on it.
-class TBitmap : public TGraphic {
+class PARAMCONTROLS_EXPORT TBitmap : public TGraphic {
  public:
   /// An empty bitmap.
   TBitmap();
@@ -358,7 +364,7 @@ class TBitmap : public TGraphic {
 
 /// Images of one size, drawn by index. A component, so that controls that
 /// show its images hear when it goes away.
-class TImageList : public TComponent {
+class PARAMCONTROLS_EXPORT TImageList : public TComponent {
  public:
   /// An empty list of width x height images, freed with AOwner.
   TImageList(int width = 16, int height = 16, TComponent* AOwner = nullptr)
@@ -413,30 +419,30 @@ enum : unsigned {
 /// Draws text in rect with the canvas font and colour; with DT_CALCRECT only
 /// sets rect's right (and bottom) edge to the end of the text. Returns the
 /// height of the text.
-int DrawTextEx(HDC dc, std::string_view text, TRect& rect, unsigned flags);
+PARAMCONTROLS_EXPORT int DrawTextEx(HDC dc, std::string_view text, TRect& rect, unsigned flags);
 /// Same as DrawTextEx.
-int DrawText(HDC dc, std::string_view text, TRect& rect, unsigned flags);
+PARAMCONTROLS_EXPORT int DrawText(HDC dc, std::string_view text, TRect& rect, unsigned flags);
 /// Width and height of text in the canvas font, no prefix processing; false without a canvas.
-bool GetTextExtentPoint32(HDC dc, std::string_view text, TSize& size);
+PARAMCONTROLS_EXPORT bool GetTextExtentPoint32(HDC dc, std::string_view text, TSize& size);
 
 /// Background modes of SetBkMode.
 enum { TRANSPARENT = 1, OPAQUE = 2 };
 /// Kept for callers that set it: text backgrounds follow the brush style.
-int SetBkMode(HDC dc, int mode);
+PARAMCONTROLS_EXPORT int SetBkMode(HDC dc, int mode);
 
 /// GetDeviceCaps indexes: logical pixels per inch across and down.
 enum { LOGPIXELSX = 88, LOGPIXELSY = 90 };
 /// A device value by index (pixels per inch); 0 for other indexes or without a canvas.
-int GetDeviceCaps(HDC dc, int index);
+PARAMCONTROLS_EXPORT int GetDeviceCaps(HDC dc, int index);
 /// Device pixels per logical pixel where the painter draws, along x and y:
 /// the device's ratio, or that of the image a widget is rendered into, with
 /// any scaling the painter applies (1 for a plain 1x painter).
-QSizeF PainterPixelRatio(const QPainter* painter);
+PARAMCONTROLS_EXPORT QSizeF PainterPixelRatio(const QPainter* painter);
 /// True when the painter puts each logical pixel on one whole device pixel:
 /// no scale, no fractional shift (a copied image then lands pixel for pixel).
-bool OnWholeDevicePixels(const QPainter* painter);
+PARAMCONTROLS_EXPORT bool OnWholeDevicePixels(const QPainter* painter);
 /// The contrast of two colours: the ratio of their relative luminances, from 1 (none) to 21.
-double ContrastRatio(QRgb a, QRgb b);
+PARAMCONTROLS_EXPORT double ContrastRatio(QRgb a, QRgb b);
 
 /// Types (DFC_) and states (DFCS_) of DrawFrameControl.
 enum : unsigned {
@@ -456,13 +462,12 @@ enum : unsigned {
 /// Draws a check box, radio button, push button or combo box button in the
 /// classic look (the visual-style library draws the themed one); false for
 /// anything else or an empty rect.
-bool DrawFrameControl(HDC dc, const TRect& rect, unsigned type, unsigned state);
+PARAMCONTROLS_EXPORT bool DrawFrameControl(HDC dc, const TRect& rect, unsigned type, unsigned state);
 
-class QStyle;
 /// The small button parts that frame controls and the visual-style library draw.
 enum class TStyledPart { CheckBox, RadioButton, PushButton, ComboButton };
 /// How a styled part looks.
-struct TStyledState {
+struct PARAMCONTROLS_EXPORT TStyledState {
   /// Drawn as usable (else greyed).
   bool enabled = true, hot = false, pressed = false;
   /// @var hot
@@ -473,4 +478,28 @@ struct TStyledState {
   int check = 0;  ///< 0 unchecked, 1 checked, 2 mixed
 };
 /// Draws a part with a Qt style into rect (a plain outline when style is nullptr).
-void DrawStyledPart(HDC dc, QStyle* style, const TRect& rect, TStyledPart part, const TStyledState& state);
+PARAMCONTROLS_EXPORT void DrawStyledPart(HDC dc, QStyle* style, const TRect& rect, TStyledPart part, const TStyledState& state);
+
+}  // namespace paramcontrols
+
+// The framework names code writes without the namespace.
+using paramcontrols::TCanvas;
+using paramcontrols::TFontEntry;
+using paramcontrols::TShapedText;
+using paramcontrols::TTextBatch;
+using paramcontrols::TFontStyle;
+using enum paramcontrols::TFontStyle;
+using paramcontrols::TFontStyles;
+using paramcontrols::TGraphicsObject;
+using paramcontrols::TFont;
+using paramcontrols::TBrushStyle;
+using enum paramcontrols::TBrushStyle;
+using paramcontrols::TBrush;
+using paramcontrols::TPenStyle;
+using enum paramcontrols::TPenStyle;
+using paramcontrols::TPen;
+using paramcontrols::TGraphic;
+using paramcontrols::TBitmap;
+using paramcontrols::TImageList;
+using paramcontrols::TStyledPart;
+using paramcontrols::TStyledState;

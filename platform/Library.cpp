@@ -16,9 +16,12 @@
 // symbols), and which file this library was loaded from (ModuleDirectory).
 #if defined(Q_OS_WIN)
 #include <windows.h>
+#undef GetVersionEx  // a macro of <windows.h>; this file defines the library's own
 #else
 #include <dlfcn.h>  // dladdr: POSIX systems with a dynamic linker (Linux, the BSDs, macOS)
 #endif
+
+namespace paramcontrols {
 
 namespace {
 
@@ -31,7 +34,7 @@ std::map<std::string, std::string>& Mappings() {
 // The file a loaded address belongs to, canonical; '' when unknown.
 QString FileOf(const void* address) {
 #if defined(Q_OS_WIN)
-  HMODULE module = nullptr;
+  ::HMODULE module = nullptr;  // the system's handle type, not this library's
   if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                           static_cast<LPCWSTR>(address), &module))
     return {};
@@ -98,3 +101,5 @@ bool GetVersionEx(OSVERSIONINFO* info) {
   info->dwBuildNumber = parts.size() > 2 ? parts[2].section('-', 0, 0).toUInt() : 0;
   return true;
 }
+
+}  // namespace paramcontrols

@@ -5,6 +5,8 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+namespace paramcontrols {
+
 // Layout model: a vertical list scrolls by whole items (the scroll bar's value
 // is TopIndex), so every position is found by walking the heights from the
 // top item. Painting, hit tests and the scroll range therefore cost a page of
@@ -1005,3 +1007,5 @@ void TCustomListBox::SetStyle(TListBoxStyle v) {
   m_style = v;
   RecreateWnd();
 }
+
+}  // namespace paramcontrols

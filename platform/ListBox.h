@@ -11,12 +11,16 @@
 /// Width and Height stay the control's outer size.
 #pragma once
 
+#include "paramcontrols_export.h"
+
 #include <QAbstractScrollArea>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/Controls.h"
+
+namespace paramcontrols {
 
 /// How items are drawn: the strings themselves, or by DrawItem in rows of ItemHeight or of each item's own height.
 enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable };
@@ -35,7 +39,7 @@ using TDrawItemEvent = std::function<void(TObject* Control, int Index, TRect Rec
 using TMeasureItemEvent = std::function<void(TObject* Control, int Index, int& Height)>;
 
 /// The framework's list box over a Qt scroll area, the base of the owner-drawn list controls.
-class TCustomListBox : public TControlT<QAbstractScrollArea> {
+class PARAMCONTROLS_EXPORT TCustomListBox : public TControlT<QAbstractScrollArea> {
  public:
   /// An empty single-selection list box in the window colour, freed with AOwner, inside parent.
   explicit TCustomListBox(TComponent* AOwner = nullptr, QWidget* parent = nullptr);
@@ -344,3 +348,15 @@ class TCustomListBox : public TControlT<QAbstractScrollArea> {
   unsigned m_measureApplied = ~0u;
   int m_standardHeight = 16;
 };
+
+}  // namespace paramcontrols
+
+// The framework names code writes without the namespace.
+using paramcontrols::TListBoxStyle;
+using enum paramcontrols::TListBoxStyle;
+using paramcontrols::TOwnerDrawStateFlag;
+using enum paramcontrols::TOwnerDrawStateFlag;
+using paramcontrols::TOwnerDrawState;
+using paramcontrols::TDrawItemEvent;
+using paramcontrols::TMeasureItemEvent;
+using paramcontrols::TCustomListBox;

@@ -5,6 +5,8 @@
 
 #include "platform/SysUtils.h"
 
+namespace paramcontrols {
+
 TEditMask::TEditMask(const std::string& editMask) {
   // Split off the save-literals flag and the blank character at unescaped ";".
   std::vector<std::string> fields(1);
@@ -152,3 +154,5 @@ std::string TEditMask::QtInputMask() const {
   }
   return q;
 }
+
+}  // namespace paramcontrols

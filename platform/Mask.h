@@ -11,11 +11,15 @@
 /// Anything else is a literal.
 #pragma once
 
+#include "paramcontrols_export.h"
+
 #include <string>
 #include <vector>
 
+namespace paramcontrols {
+
 /// A parsed edit mask: one position per character of the edit text, the save-literals flag and the blank character.
-class TEditMask {
+class PARAMCONTROLS_EXPORT TEditMask {
  public:
   /// What a position accepts; a Literal position holds a fixed character.
   enum Kind { Literal, Letter, LetterOrDigit, AnyChar, Digit, DigitOrSign };
@@ -69,3 +73,8 @@ class TEditMask {
   char m_blank = '_';
   bool m_leadingBlanks = false;
 };
+
+}  // namespace paramcontrols
+
+// The framework names code writes without the namespace.
+using paramcontrols::TEditMask;

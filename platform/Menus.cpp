@@ -7,6 +7,8 @@
 #include <cctype>
 #include <set>
 
+namespace paramcontrols {
+
 TMenuItem::~TMenuItem() {
   Clear();
   if (m_parent) std::erase(m_parent->m_items, this);
@@ -126,3 +128,5 @@ void TPopupMenu::Popup(int X, int Y) {
   m_shown = nullptr;
   if (chosen && chosen->data().isValid()) static_cast<TMenuItem*>(chosen->data().value<void*>())->Click();
 }
+
+}  // namespace paramcontrols

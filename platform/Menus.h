@@ -3,6 +3,8 @@
 /// handlers, shown at a screen point.
 #pragma once
 
+#include "paramcontrols_export.h"
+
 #include <string>
 #include <vector>
 
@@ -10,8 +12,10 @@
 
 class QMenu;
 
+namespace paramcontrols {
+
 /// A menu entry: a caption with a click handler and, optionally, sub-items; the caption "-" makes a separator.
-class TMenuItem : public TComponent {
+class PARAMCONTROLS_EXPORT TMenuItem : public TComponent {
  public:
   /// An item freed with AOwner (a parent item frees its sub-items in any case).
   explicit TMenuItem(TComponent* AOwner = nullptr) : TComponent(AOwner) {}
@@ -58,15 +62,15 @@ class TMenuItem : public TComponent {
 };
 
 /// A caption that shows text as it is written: every "&" doubled, so that none marks an accelerator.
-std::string EscapeHotkeys(const std::string& text);
+PARAMCONTROLS_EXPORT std::string EscapeHotkeys(const std::string& text);
 /// The text a caption shows: "&&" as one "&", a single "&" (the accelerator mark) left out.
-std::string StripHotkey(const std::string& caption);
+PARAMCONTROLS_EXPORT std::string StripHotkey(const std::string& caption);
 
 /// Whether a popup menu gives items without an accelerator one of their own.
 enum TMenuAutoFlag { maAutomatic, maManual };
 
 /// A menu that pops up at a screen point, built afresh from its items each time.
-class TPopupMenu : public TComponent {
+class PARAMCONTROLS_EXPORT TPopupMenu : public TComponent {
  public:
   /// An empty menu freed with AOwner.
   explicit TPopupMenu(TComponent* AOwner = nullptr);
@@ -94,3 +98,11 @@ class TPopupMenu : public TComponent {
   QMenu* m_shown = nullptr;
   TLifetime m_life;
 };
+
+}  // namespace paramcontrols
+
+// The framework names code writes without the namespace.
+using paramcontrols::TMenuItem;
+using paramcontrols::TMenuAutoFlag;
+using enum paramcontrols::TMenuAutoFlag;
+using paramcontrols::TPopupMenu;

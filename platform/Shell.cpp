@@ -10,6 +10,8 @@
 #include <map>
 #include <vector>
 
+namespace paramcontrols {
+
 struct TSystemImageList {
   int size;
 };
@@ -102,3 +104,5 @@ bool ImageList_Draw(HSYSIMAGELIST list, int index, HDC dc, int x, int y, unsigne
                 pixmap);
   return true;
 }
+
+}  // namespace paramcontrols

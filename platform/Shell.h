@@ -3,9 +3,13 @@
 /// type, kept in a process-wide list of icons addressed by index.
 #pragma once
 
+#include "paramcontrols_export.h"
+
 #include <string>
 
 #include "platform/Graphics.h"
+
+namespace paramcontrols {
 
 enum : unsigned {
   /// Flags of SHGetFileInfo: the icon size, look-up by type only, the icon index wanted.
@@ -20,7 +24,7 @@ enum : unsigned { FILE_ATTRIBUTE_NORMAL = 0x80, FILE_ATTRIBUTE_DIRECTORY = 0x10 
 enum : unsigned { ILD_NORMAL = 0, ILD_TRANSPARENT = 1 };
 
 /// What SHGetFileInfo reports.
-struct SHFILEINFO {
+struct PARAMCONTROLS_EXPORT SHFILEINFO {
   /// Index of the icon in the system image list, -1 when none.
   int iIcon = -1;
 };
@@ -32,15 +36,20 @@ using HSYSIMAGELIST = TSystemImageList*;
 /// With SHGFI_SYSICONINDEX: fills info->iIcon with the icon index of path (an
 /// existing file or folder; with SHGFI_USEFILEATTRIBUTES any name, by its
 /// type) and returns the system image list of the size asked for.
-HSYSIMAGELIST SHGetFileInfo(const std::string& path, unsigned fileAttributes, SHFILEINFO* info, unsigned flags);
+PARAMCONTROLS_EXPORT HSYSIMAGELIST SHGetFileInfo(const std::string& path, unsigned fileAttributes, SHFILEINFO* info, unsigned flags);
 /// The list's icon size (16 or 32 pixels square); false without a list.
-bool ImageList_GetIconSize(HSYSIMAGELIST list, int* cx, int* cy);
+PARAMCONTROLS_EXPORT bool ImageList_GetIconSize(HSYSIMAGELIST list, int* cx, int* cy);
 /// Draws icon index at (x, y); false for an unknown index or without a list or canvas.
-bool ImageList_Draw(HSYSIMAGELIST list, int index, HDC dc, int x, int y, unsigned style);
+PARAMCONTROLS_EXPORT bool ImageList_Draw(HSYSIMAGELIST list, int index, HDC dc, int x, int y, unsigned style);
 /// Number of icons handed out so far (the sizes share the indexes).
-int ImageList_GetImageCount(HSYSIMAGELIST list);
+PARAMCONTROLS_EXPORT int ImageList_GetImageCount(HSYSIMAGELIST list);
 
 /// True when path names an existing file that is not a folder.
-bool FileExists(const std::string& path);
+PARAMCONTROLS_EXPORT bool FileExists(const std::string& path);
 /// True when path names an existing folder.
-bool DirectoryExists(const std::string& path);
+PARAMCONTROLS_EXPORT bool DirectoryExists(const std::string& path);
+
+}  // namespace paramcontrols
+
+// The framework names code writes without the namespace.
+using paramcontrols::TSystemImageList;

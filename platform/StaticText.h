@@ -2,12 +2,16 @@
 /// A static text control: a caption drawn on the control's own background.
 #pragma once
 
+#include "paramcontrols_export.h"
+
 #include <string>
 
 #include "platform/Controls.h"
 
+namespace paramcontrols {
+
 /// A one-line caption, centred vertically; Tab passes it by.
-class TStaticText : public TCustomControl {
+class PARAMCONTROLS_EXPORT TStaticText : public TCustomControl {
  public:
   /// A static text freed with AOwner, inside parent.
   explicit TStaticText(TComponent* AOwner = nullptr, QWidget* parent = nullptr) : TCustomControl(AOwner, parent) {
@@ -47,3 +51,8 @@ class TStaticText : public TCustomControl {
   bool m_autoSize = true;
   bool m_transparent = false;
 };
+
+}  // namespace paramcontrols
+
+// The framework names code writes without the namespace.
+using paramcontrols::TStaticText;

@@ -8,6 +8,8 @@
 #include <QStyleOptionSpinBox>
 #include <climits>
 
+namespace paramcontrols {
+
 TEdit::TEdit(TComponent* AOwner, QWidget* parent) : TControlT<QLineEdit>(AOwner, parent) {
   QObject::connect(this, &QLineEdit::textChanged, [this] { Change(); });
 }
@@ -213,3 +215,5 @@ void TDateTimePicker::DropDown() {
   QMouseEvent press(QEvent::MouseButtonPress, at, mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
   QDateTimeEdit::mousePressEvent(&press);
 }
+
+}  // namespace paramcontrols

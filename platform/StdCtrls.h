@@ -3,6 +3,8 @@
 /// a list box and a date/time picker.
 #pragma once
 
+#include "paramcontrols_export.h"
+
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,8 +15,10 @@
 #include "platform/Mask.h"
 #include "platform/SysUtils.h"
 
+namespace paramcontrols {
+
 /// A one-line text edit over QLineEdit.
-class TEdit : public TControlT<QLineEdit> {
+class PARAMCONTROLS_EXPORT TEdit : public TControlT<QLineEdit> {
  public:
   /// An empty edit freed with AOwner, inside parent.
   explicit TEdit(TComponent* AOwner = nullptr, QWidget* parent = nullptr);
@@ -37,10 +41,10 @@ class TEdit : public TControlT<QLineEdit> {
 };
 
 /// The text of a masked edit does not fill its mask.
-class EDBEditError : public Exception { using Exception::Exception; };
+class PARAMCONTROLS_EXPORT EDBEditError : public Exception { using Exception::Exception; };
 
 /// A line edit that takes its input through an edit mask (see platform/Mask.h).
-class TMaskEdit : public TEdit {
+class PARAMCONTROLS_EXPORT TMaskEdit : public TEdit {
  public:
   /// An edit without a mask, freed with AOwner, inside parent.
   explicit TMaskEdit(TComponent* AOwner = nullptr, QWidget* parent = nullptr);
@@ -72,7 +76,7 @@ class TMaskEdit : public TEdit {
 };
 
 /// A spin box without bounds that steps by one.
-class TSpinEdit : public TControlT<QSpinBox> {
+class PARAMCONTROLS_EXPORT TSpinEdit : public TControlT<QSpinBox> {
  public:
   /// A spin box at 0, freed with AOwner, inside parent.
   explicit TSpinEdit(TComponent* AOwner = nullptr, QWidget* parent = nullptr);
@@ -89,7 +93,7 @@ class TSpinEdit : public TControlT<QSpinBox> {
 };
 
 /// A plain list box over QListWidget: single selection, entries from a string list.
-class TListBox : public TControlT<QListWidget> {
+class PARAMCONTROLS_EXPORT TListBox : public TControlT<QListWidget> {
  public:
   /// An empty list box freed with AOwner, inside parent.
   explicit TListBox(TComponent* AOwner = nullptr, QWidget* parent = nullptr);
@@ -120,7 +124,7 @@ class TListBox : public TControlT<QListWidget> {
 enum TDateTimeKind { dtkDate, dtkTime };
 
 /// A date or time edit over QDateTimeEdit in the formats of FormatSettings; a date picker has a calendar drop-down.
-class TDateTimePicker : public TControlT<QDateTimeEdit> {
+class PARAMCONTROLS_EXPORT TDateTimePicker : public TControlT<QDateTimeEdit> {
  public:
   /// A date picker freed with AOwner, inside parent.
   explicit TDateTimePicker(TComponent* AOwner = nullptr, QWidget* parent = nullptr);
@@ -152,3 +156,15 @@ class TDateTimePicker : public TControlT<QDateTimeEdit> {
  private:
   TDateTimeKind m_kind = dtkDate;
 };
+
+}  // namespace paramcontrols
+
+// The framework names code writes without the namespace.
+using paramcontrols::TEdit;
+using paramcontrols::EDBEditError;
+using paramcontrols::TMaskEdit;
+using paramcontrols::TSpinEdit;
+using paramcontrols::TListBox;
+using paramcontrols::TDateTimeKind;
+using enum paramcontrols::TDateTimeKind;
+using paramcontrols::TDateTimePicker;

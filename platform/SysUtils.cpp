@@ -8,6 +8,8 @@
 
 #include "platform/Classes.h"
 
+namespace paramcontrols {
+
 TFormatSettings FormatSettings;
 
 namespace {
@@ -264,3 +266,5 @@ bool TryStrToTime(const std::string& text, TDateTime& value) {
   value = EncodeTime(h, mi, s);
   return true;
 }
+
+}  // namespace paramcontrols

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <unordered_map>
 
+namespace paramcontrols {
+
 // The model is a thin index over the nodes: an index's internal pointer is its
 // node, a node knows its position among its siblings, so index(), parent()
 // and rowCount() cost O(1) and the model stores nothing of its own.
@@ -999,3 +1001,5 @@ void TCustomTreeView::UpdateEnded() {
   setUpdatesEnabled(true);
   viewport()->update();
 }
+
+}  // namespace paramcontrols

@@ -12,6 +12,8 @@
 /// rows given to the paint hooks and the X, Y of the mouse handlers use it.
 #pragma once
 
+#include "paramcontrols_export.h"
+
 #include <QTreeView>
 #include <cstddef>
 #include <functional>
@@ -21,12 +23,14 @@
 
 #include "platform/Controls.h"
 
+namespace paramcontrols {
+
 class TCustomTreeView;
 class TTreeNodes;
 class TTreeModel;
 
 /// A node of a tree view: a caption, a data pointer and child nodes; made and freed by TTreeNodes.
-class TTreeNode : public TObject {
+class PARAMCONTROLS_EXPORT TTreeNode : public TObject {
  public:
   /// The caption as set; the view shows it through CaptionOf.
   const std::string& Text() const { return m_text; }
@@ -116,7 +120,7 @@ class TTreeNode : public TObject {
 };
 
 /// The nodes of a tree view, which owns this list: it makes, stores and frees them.
-class TTreeNodes : public TObject {
+class PARAMCONTROLS_EXPORT TTreeNodes : public TObject {
  public:
   /// The (empty) node list of owner.
   explicit TTreeNodes(TCustomTreeView* owner);
@@ -206,7 +210,7 @@ enum TCustomDrawStateFlag : unsigned { cdsSelected = 0x1, cdsGrayed = 0x2, cdsFo
 using TCustomDrawState = unsigned;
 
 /// The framework's tree view over QTreeView, with the nodes in Items and custom drawing through the paint hooks.
-class TCustomTreeView : public TControlT<QTreeView> {
+class PARAMCONTROLS_EXPORT TCustomTreeView : public TControlT<QTreeView> {
  public:
   /// An empty tree in the window colour with buttons and lines, freed with AOwner, inside parent.
   explicit TCustomTreeView(TComponent* AOwner = nullptr, QWidget* parent = nullptr);
@@ -417,3 +421,18 @@ class TCustomTreeView : public TControlT<QTreeView> {
   int m_lastHorz = 0;
   unsigned m_captionStamp = 1;
 };
+
+}  // namespace paramcontrols
+
+// The framework names code writes without the namespace.
+using paramcontrols::TCustomTreeView;
+using paramcontrols::TTreeNodes;
+using paramcontrols::TTreeModel;
+using paramcontrols::TTreeNode;
+using paramcontrols::TTVChangedEvent;
+using paramcontrols::TTVExpandingEvent;
+using paramcontrols::TTVCollapsingEvent;
+using paramcontrols::TTVExpandedEvent;
+using paramcontrols::TCustomDrawStateFlag;
+using enum paramcontrols::TCustomDrawStateFlag;
+using paramcontrols::TCustomDrawState;

@@ -5,6 +5,8 @@
 #include <QPalette>
 #include <cstdlib>
 
+namespace paramcontrols {
+
 namespace {
 
 struct SystemColour {
@@ -99,3 +101,5 @@ namespace {
 char moduleTag;
 }
 const HINSTANCE HInstance = reinterpret_cast<HINSTANCE>(&moduleTag);
+
+}  // namespace paramcontrols

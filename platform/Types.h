@@ -3,12 +3,16 @@
 /// the integer helpers of the drawing code and the exception hierarchy.
 #pragma once
 
+#include "paramcontrols_export.h"
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 
 class QColor;
 class QPalette;
+
+namespace paramcontrols {
 
 /// A colour: 0x00BBGGRR for RGB values, 0xFF0000nn for system colour nn.
 using TColor = std::int32_t;
@@ -107,16 +111,16 @@ constexpr TColor clInfoText = TColorFromUInt(0xFF000017);
 constexpr TColor clInfoBk = TColorFromUInt(0xFF000018);
 
 /// "a.b.c.d" from the four bytes of a version number, most significant first.
-std::string VersionString(int nr);
+PARAMCONTROLS_EXPORT std::string VersionString(int nr);
 
 /// The RGB value of a colour; system colours come from the palette of the
 /// control being painted (see TPaletteScope), else the application's. RGB
 /// values pass unchanged; clNone and clDefault give black.
-TColor ColorToRGB(TColor color);
+PARAMCONTROLS_EXPORT TColor ColorToRGB(TColor color);
 
 /// While it lives, system colours are those of palette: a control paints
 /// with its own palette, so a palette set on it, or a dark one, shows.
-class TPaletteScope {
+class PARAMCONTROLS_EXPORT TPaletteScope {
  public:
   /// Makes palette (which must outlive the scope) the source of system colours.
   explicit TPaletteScope(const QPalette& palette);
@@ -129,9 +133,9 @@ class TPaletteScope {
   const QPalette* m_saved;
 };
 /// The Qt colour of a TColor (system colours resolved). clNone is transparent.
-QColor ToQColor(TColor color);
+PARAMCONTROLS_EXPORT QColor ToQColor(TColor color);
 /// The RGB TColor of a Qt colour (alpha dropped).
-TColor FromQColor(const QColor& color);
+PARAMCONTROLS_EXPORT TColor FromQColor(const QColor& color);
 /// The red component (0..255) of an RGB colour.
 constexpr int GetRValue(TColor c) { return c & 0xFF; }
 /// The green component (0..255) of an RGB colour.
@@ -142,7 +146,7 @@ constexpr int GetBValue(TColor c) { return (c >> 16) & 0xFF; }
 constexpr TColor RGB(int r, int g, int b) { return (r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16); }
 
 /// A point in pixels.
-struct TPoint {
+struct PARAMCONTROLS_EXPORT TPoint {
   /// Horizontal position, growing to the right.
   int X = 0;
   /// Vertical position, growing downwards.
@@ -156,7 +160,7 @@ struct TPoint {
 };
 
 /// A width and height in pixels.
-struct TSize {
+struct PARAMCONTROLS_EXPORT TSize {
   /// Width.
   int cx = 0;
   /// Height.
@@ -166,7 +170,7 @@ struct TSize {
 };
 
 /// A rectangle by its edges; Right and Bottom lie just outside it.
-struct TRect {
+struct PARAMCONTROLS_EXPORT TRect {
   /// The first column inside.
   int Left = 0;
   /// The first row inside.
@@ -200,10 +204,10 @@ inline void InflateRect(TRect& r, int dx, int dy) { r.Left -= dx; r.Right += dx;
 
 /// a * b / c computed in 64 bits and rounded half away from zero; -1 when c is 0
 /// or the result does not fit in an int.
-int MulDiv(int a, int b, int c);
+PARAMCONTROLS_EXPORT int MulDiv(int a, int b, int c);
 
 /// Base of every error the library raises; Message() is the text the user sees.
-class Exception : public std::runtime_error {
+class PARAMCONTROLS_EXPORT Exception : public std::runtime_error {
  public:
   /// An error with the text the user sees.
   explicit Exception(const std::string& message) : std::runtime_error(message) {}
@@ -211,15 +215,15 @@ class Exception : public std::runtime_error {
   std::string Message() const { return what(); }
 };
 /// A string list was asked for an index out of range, or for an edit a sorted list does not allow.
-class EStringListError : public Exception { using Exception::Exception; };
+class PARAMCONTROLS_EXPORT EStringListError : public Exception { using Exception::Exception; };
 /// A value or object is not of the type the operation needs.
-class EInvalidCast : public Exception { using Exception::Exception; };
+class PARAMCONTROLS_EXPORT EInvalidCast : public Exception { using Exception::Exception; };
 /// A list or collection was asked for an index out of range.
-class EListError : public Exception { using Exception::Exception; };
+class PARAMCONTROLS_EXPORT EListError : public Exception { using Exception::Exception; };
 /// A stream could not read, write or resize as asked.
-class EStreamError : public Exception { using Exception::Exception; };
+class PARAMCONTROLS_EXPORT EStreamError : public Exception { using Exception::Exception; };
 /// A file could not be opened, created, read as an image or saved.
-class EFOpenError : public EStreamError { using EStreamError::EStreamError; };
+class PARAMCONTROLS_EXPORT EFOpenError : public EStreamError { using EStreamError::EStreamError; };
 
 struct HWND__;
 /// The platform's window handle: an opaque pointer, nullptr when there is none.
@@ -228,8 +232,68 @@ struct HINSTANCE__;
 /// A module handle; HInstance is this library's own module (its compiled-in resources).
 using HINSTANCE = HINSTANCE__*;
 /// This library's own module: pass it where a resource of the library is loaded.
-extern const HINSTANCE HInstance;
+PARAMCONTROLS_EXPORT extern const HINSTANCE HInstance;
 /// The module has no resource of the name or number asked for.
-class EResNotFound : public Exception { using Exception::Exception; };
+class PARAMCONTROLS_EXPORT EResNotFound : public Exception { using Exception::Exception; };
 /// An internal consistency check failed.
-class EAssertionFailed : public Exception { using Exception::Exception; };
+class PARAMCONTROLS_EXPORT EAssertionFailed : public Exception { using Exception::Exception; };
+
+}  // namespace paramcontrols
+
+// The framework names code writes without the namespace.
+using paramcontrols::TColor;
+using paramcontrols::clNone;
+using paramcontrols::clDefault;
+using paramcontrols::clBlack;
+using paramcontrols::clMaroon;
+using paramcontrols::clGreen;
+using paramcontrols::clOlive;
+using paramcontrols::clNavy;
+using paramcontrols::clPurple;
+using paramcontrols::clTeal;
+using paramcontrols::clGray;
+using paramcontrols::clSilver;
+using paramcontrols::clRed;
+using paramcontrols::clLime;
+using paramcontrols::clYellow;
+using paramcontrols::clBlue;
+using paramcontrols::clFuchsia;
+using paramcontrols::clAqua;
+using paramcontrols::clWhite;
+using paramcontrols::clScrollBar;
+using paramcontrols::clBackground;
+using paramcontrols::clActiveCaption;
+using paramcontrols::clInactiveCaption;
+using paramcontrols::clMenu;
+using paramcontrols::clWindow;
+using paramcontrols::clWindowFrame;
+using paramcontrols::clMenuText;
+using paramcontrols::clWindowText;
+using paramcontrols::clCaptionText;
+using paramcontrols::clActiveBorder;
+using paramcontrols::clInactiveBorder;
+using paramcontrols::clAppWorkSpace;
+using paramcontrols::clHighlight;
+using paramcontrols::clHighlightText;
+using paramcontrols::clBtnFace;
+using paramcontrols::clBtnShadow;
+using paramcontrols::clGrayText;
+using paramcontrols::clBtnText;
+using paramcontrols::clInactiveCaptionText;
+using paramcontrols::clBtnHighlight;
+using paramcontrols::cl3DDkShadow;
+using paramcontrols::cl3DLight;
+using paramcontrols::clInfoText;
+using paramcontrols::clInfoBk;
+using paramcontrols::TPaletteScope;
+using paramcontrols::TPoint;
+using paramcontrols::TSize;
+using paramcontrols::TRect;
+using paramcontrols::Exception;
+using paramcontrols::EStringListError;
+using paramcontrols::EInvalidCast;
+using paramcontrols::EListError;
+using paramcontrols::EStreamError;
+using paramcontrols::EFOpenError;
+using paramcontrols::EResNotFound;
+using paramcontrols::EAssertionFailed;

@@ -6,6 +6,8 @@
 #include "platform/Controls.h"
 #include "platform/Forms.h"
 
+using namespace paramcontrols;
+
 namespace {
 
 struct Tracked : TComponent {

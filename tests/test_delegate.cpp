@@ -16,6 +16,8 @@
 #include "controls/ParamItemDelegate.h"
 #include "editors/ParamEditors.h"
 
+using namespace paramcontrols;
+
 namespace {
 
 std::string Cell(const char* cls, const char* props, const char* value) {

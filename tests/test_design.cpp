@@ -24,6 +24,8 @@
 #include "design/paramsde.h"
 #include "design/paramtreeprop.h"
 
+using namespace paramcontrols;
+
 namespace {
 
 // "|" marks the caret; "[" and "]" mark a selection.

@@ -32,6 +32,8 @@
 #include "design/paramtreeprop.h"
 #include "ui_paramcontrols.h"
 
+using namespace paramcontrols;
+
 namespace {
 
 const QStringList kClasses = {"TParamLabel", "TParamListBox", "TParamCheckList", "TParamTreeview"};

@@ -14,6 +14,8 @@
 #include "ParamHosts.h"
 #include "platform/Forms.h"
 
+using namespace paramcontrols;
+
 namespace {
 
 using namespace param_hosts;

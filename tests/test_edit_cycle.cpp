@@ -14,6 +14,8 @@
 #include "controls/ParamLabel.h"
 #include "platform/Forms.h"
 
+using namespace paramcontrols;
+
 namespace {
 
 class EditCycle : public ::testing::Test {

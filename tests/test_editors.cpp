@@ -8,6 +8,8 @@
 #include "platform/Forms.h"
 #include "platform/Menus.h"
 
+using namespace paramcontrols;
+
 namespace {
 
 class Editors : public ::testing::Test {

@@ -4,6 +4,8 @@
 
 #include "platform/Graphics.h"
 
+using namespace paramcontrols;
+
 namespace {
 
 const TFontEntry* EntryFor(TCanvas* canvas, int size) {

@@ -12,6 +12,8 @@
 #include "controls/ParamLabel.h"
 #include "platform/Forms.h"
 
+using namespace paramcontrols;
+
 namespace {
 
 class Label : public ::testing::Test {

@@ -9,6 +9,8 @@
 #include "TestSupport.h"
 #include "platform/ListBox.h"
 
+using namespace paramcontrols;
+
 namespace {
 
 // Text height of the font the lists use, measured as the list measures.

@@ -13,6 +13,8 @@
 #include "controls/paramchklist.h"
 #include "platform/Forms.h"
 
+using namespace paramcontrols;
+
 namespace {
 
 enum class Kind { ListBox, CheckList };

@@ -2,6 +2,8 @@
 
 #include "EngineHarness.h"
 
+using namespace paramcontrols;
+
 namespace {
 
 class Engine : public ::testing::Test {

@@ -6,6 +6,8 @@
 #include "controls/paramchklist.h"
 #include "platform/Forms.h"
 
+using namespace paramcontrols;
+
 namespace {
 
 class CheckList : public ::testing::Test {

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include "platform/Forms.h"
 
+using namespace paramcontrols;
+
 namespace {
 
 // Counts the items painted.

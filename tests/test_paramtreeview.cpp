@@ -22,6 +22,8 @@
 #include "controls/paramtreeview.h"
 #include "platform/Forms.h"
 
+using namespace paramcontrols;
+
 namespace {
 
 class ParamTree : public ::testing::Test {

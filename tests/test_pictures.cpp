@@ -11,6 +11,8 @@
 #include "pictures/PictureContainer.h"
 #include "platform/Shell.h"
 
+using namespace paramcontrols;
+
 namespace {
 
 void LoadBytes(THTMLPicture& p, const std::string& bytes) {

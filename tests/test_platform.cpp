@@ -10,6 +10,8 @@
 #include "platform/Classes.h"
 #include "platform/Graphics.h"
 
+using namespace paramcontrols;
+
 // ------------------------------------------------------------ text output
 
 TEST(TextOutput, CalcRectMeasuresTheShownText) {

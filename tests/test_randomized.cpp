@@ -8,6 +8,8 @@
 #include "platform/SysUtils.h"
 #include "tests/randomized/Randomized.h"
 
+using namespace paramcontrols;
+
 namespace {
 
 // The budget of ./test.sh: these seeds, this many steps each, per control.

@@ -29,6 +29,8 @@
 #include "design/paramtreeprop.h"
 #include "platform/Forms.h"
 
+using namespace paramcontrols;
+
 namespace {
 
 const QLocale kGerman(QLocale::German, QLocale::Germany);

@@ -4,6 +4,8 @@
 #include "platform/Library.h"
 #include "themes/ParXPVS.h"
 
+using namespace paramcontrols;
+
 namespace {
 
 // Reloads the visual-style library from the given file ("" for the one built with the library).

@@ -2,6 +2,8 @@
 
 #include "platform/Library.h"
 
+namespace paramcontrols {
+
 #define THEME_ENTRY(var, name) T##var var = nullptr;
 // The variable for IsThemeBackgroundPartiallyTransparent is spelled with a capital G.
 using TIsThemeBackGroundPartiallyTransparent = TIsThemeBackgroundPartiallyTransparent;
@@ -43,3 +45,5 @@ void ParXPVSFinalize() {
 bool ParXPVSLoaded() { return loaded; }
 
 bool ThemesActive() { return loaded && IsThemeActive && IsThemeActive(); }
+
+}  // namespace paramcontrols

@@ -2,10 +2,14 @@
 /// Types and function signatures of the visual-style library's entry points.
 #pragma once
 
+#include "paramcontrols_export.h"
+
 #include <cstdint>
 
 #include "platform/Graphics.h"
 #include "platform/Types.h"
+
+namespace paramcontrols {
 
 /// The handle of a class's theme data, from OpenThemeData.
 using HTHEME = void*;
@@ -38,19 +42,19 @@ using POINT = TPoint;
 struct LOGFONTW;
 struct TEXTMETRICW;
 /// The margins of a part, in pixels.
-struct MARGINS {
+struct PARAMCONTROLS_EXPORT MARGINS {
   ///@{
   /// The left, right, top and bottom margin.
   int cxLeftWidth, cxRightWidth, cyTopHeight, cyBottomHeight;
   ///@}
 };
 /// The list of numbers a theme property holds.
-struct INTLIST {
+struct PARAMCONTROLS_EXPORT INTLIST {
   int iValueCount;  ///< How many of iValues hold a number.
   int iValues[402];  ///< The numbers.
 };
 /// The options of DrawThemeBackgroundEx.
-struct DTBGOPTS {
+struct PARAMCONTROLS_EXPORT DTBGOPTS {
   ///@{
   /// The size of this structure in bytes, and which options are set.
   DWORD dwSize, dwFlags;
@@ -135,3 +139,53 @@ using TDrawThemeBackgroundEx = HRESULT (*)(HTHEME hTheme, HDC hdc, int iPartId, 
                                            const DTBGOPTS* pOptions);
 ///@}
 }
+
+}  // namespace paramcontrols
+
+// The framework names code writes without the namespace.
+using paramcontrols::TOpenThemeData;
+using paramcontrols::TCloseThemeData;
+using paramcontrols::TDrawThemeBackground;
+using paramcontrols::TDrawThemeText;
+using paramcontrols::TGetThemeBackgroundContentRect;
+using paramcontrols::TGetThemeBackgroundExtent;
+using paramcontrols::TGetThemeTextExtent;
+using paramcontrols::TGetThemeTextMetrics;
+using paramcontrols::TGetThemeBackgroundRegion;
+using paramcontrols::THitTestThemeBackground;
+using paramcontrols::TDrawThemeEdge;
+using paramcontrols::TDrawThemeIcon;
+using paramcontrols::TIsThemePartDefined;
+using paramcontrols::TIsThemeBackgroundPartiallyTransparent;
+using paramcontrols::TGetThemeColor;
+using paramcontrols::TGetThemeMetric;
+using paramcontrols::TGetThemeString;
+using paramcontrols::TGetThemeBool;
+using paramcontrols::TGetThemeInt;
+using paramcontrols::TGetThemeEnumValue;
+using paramcontrols::TGetThemePosition;
+using paramcontrols::TGetThemeFont;
+using paramcontrols::TGetThemeRect;
+using paramcontrols::TGetThemeMargins;
+using paramcontrols::TGetThemeIntList;
+using paramcontrols::TSetWindowTheme;
+using paramcontrols::TGetThemeFilename;
+using paramcontrols::TGetThemeSysColor;
+using paramcontrols::TGetThemeSysColorBrush;
+using paramcontrols::TGetThemeSysBool;
+using paramcontrols::TGetThemeSysSize;
+using paramcontrols::TGetThemeSysFont;
+using paramcontrols::TGetThemeSysString;
+using paramcontrols::TGetThemeSysInt;
+using paramcontrols::TIsThemeActive;
+using paramcontrols::TIsAppThemed;
+using paramcontrols::TGetWindowTheme;
+using paramcontrols::TEnableThemeDialogTexture;
+using paramcontrols::TIsThemeDialogTextureEnabled;
+using paramcontrols::TGetThemeAppProperties;
+using paramcontrols::TSetThemeAppProperties;
+using paramcontrols::TGetCurrentThemeName;
+using paramcontrols::TGetThemeDocumentationProperty;
+using paramcontrols::TDrawThemeParentBackground;
+using paramcontrols::TEnableTheming;
+using paramcontrols::TDrawThemeBackgroundEx;

@@ -30,6 +30,8 @@
 #include "platform/Library.h"
 #include "themes/ParXPVS.h"
 
+using namespace paramcontrols;
+
 namespace {
 
 std::string Escape(const std::string& s) {

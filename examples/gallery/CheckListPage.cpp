@@ -57,9 +57,9 @@ QWidget* MakeCheckListPage(TImageList* images, const GalleryLog& Log) {
   list->SetImages(images);
   list->SetAllowGrayed(true);
   list->SetParamHint(true);
-  list->SetParamColor(RGB(0, 0x70, 0xC0));
-  list->SetHoverColor(RGB(0xFF, 0xF2, 0xB3));
-  list->SetHoverFontColor(RGB(0x80, 0x30, 0));
+  list->SetParamColor(paramcontrols::RGB(0, 0x70, 0xC0));
+  list->SetHoverColor(paramcontrols::RGB(0xFF, 0xF2, 0xB3));
+  list->SetHoverFontColor(paramcontrols::RGB(0x80, 0x30, 0));
   for (const Entry& e : kEntries) {
     const int i = list->Items()->Add(e.markup);
     if (e.comment) list->SetComment(i, true);

@@ -40,9 +40,9 @@ QWidget* MakeListBoxPage(TImageList* images, const GalleryLog& Log) {
   list->SetParamHint(true);
   list->SetAdvanceOnReturn(true);
   list->SetEnableBlink(true);
-  list->SetParamColor(RGB(0, 0x70, 0xC0));
-  list->SetHoverColor(RGB(0xFF, 0xF2, 0xB3));
-  list->SetHoverFontColor(RGB(0x80, 0x30, 0));
+  list->SetParamColor(paramcontrols::RGB(0, 0x70, 0xC0));
+  list->SetHoverColor(paramcontrols::RGB(0xFF, 0xF2, 0xB3));
+  list->SetHoverFontColor(paramcontrols::RGB(0x80, 0x30, 0));
   for (const char* item : kListItems) list->Items()->Add(item);
   list->OnParamEditStart = [Log](TObject*, int i, const std::string& h, std::string& v) {
     Log("list " + std::to_string(i) + " edit start  " + h + " = " + v);

@@ -54,9 +54,9 @@ QWidget* MakeTablePage(const GalleryLog& Log) {
   view->setSortingEnabled(true);
   view->sortByColumn(-1, Qt::AscendingOrder);
   auto* delegate = new TParamItemDelegate(view);
-  delegate->SetParamColor(RGB(0, 0x70, 0xC0));
-  delegate->SetHoverColor(RGB(0xFF, 0xF2, 0xB3));
-  delegate->SetHoverFontColor(RGB(0x80, 0x30, 0));
+  delegate->SetParamColor(paramcontrols::RGB(0, 0x70, 0xC0));
+  delegate->SetHoverColor(paramcontrols::RGB(0xFF, 0xF2, 0xB3));
+  delegate->SetHoverFontColor(paramcontrols::RGB(0x80, 0x30, 0));
   delegate->SetParamHint(true);
   view->setItemDelegate(delegate);
   view->setWordWrap(true);

@@ -16,9 +16,9 @@ QWidget* MakeTreePage(TImageList* images, const GalleryLog& Log) {
   tree->SetParamHint(true);
   tree->SetAdvanceOnReturn(true);
   tree->SetShowSelection(true);
-  tree->SetParamColor(RGB(0, 0x70, 0xC0));
-  tree->SetHoverColor(RGB(0xFF, 0xF2, 0xB3));
-  tree->SetHoverFontColor(RGB(0x80, 0x30, 0));
+  tree->SetParamColor(paramcontrols::RGB(0, 0x70, 0xC0));
+  tree->SetHoverColor(paramcontrols::RGB(0xFF, 0xF2, 0xB3));
+  tree->SetHoverFontColor(paramcontrols::RGB(0x80, 0x30, 0));
   TTreeNodes* n = tree->Items();
   // Level 0
   TTreeNode* mail = n->Add(nullptr, "<IMG src=\"IDX:0\"> <b>Mail</b> for <a href=\"user\" class=\"EDIT\" "

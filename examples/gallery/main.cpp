@@ -32,6 +32,8 @@
 #include "examples/gallery/Pages.h"
 #include "platform/Forms.h"
 
+using namespace paramcontrols;
+
 namespace {
 
 const char* kMailRule =

@@ -11,6 +11,8 @@
 #include "platform/Classes.h"
 #include "platform/Graphics.h"
 
+using namespace paramcontrols;
+
 namespace markup {
 
 int ReadNumber(std::string_view v, int limit) {

@@ -10,6 +10,8 @@
 #include "pictures/PictureContainer.h"
 #include "platform/Shell.h"
 
+using namespace paramcontrols;
+
 namespace markup {
 
 void DrawZigzag(TCanvas* cv, int left, int right, int bottom) {

@@ -97,7 +97,7 @@ struct Engine {
   std::string& controlType;
   THTMLPictureCache* pictureCache;
   TPictureContainer* pictureContainer;
-  HWND themeWindow;
+  paramcontrols::HWND themeWindow;
 
   // Lays out text, the markup as Normalise leaves it; true when the point hit something.
   bool Run(std::string_view text);

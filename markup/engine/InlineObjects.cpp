@@ -10,6 +10,8 @@
 #include "platform/Library.h"
 #include "themes/ParXPVS.h"
 
+using namespace paramcontrols;
+
 namespace markup {
 
 bool Engine::PlaceInline(const InlineObject& object, const TRect& r, Pass pass) {

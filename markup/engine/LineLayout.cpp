@@ -29,6 +29,8 @@
 #include "platform/Library.h"
 #include "themes/ParXPVS.h"
 
+using namespace paramcontrols;
+
 namespace markup {
 
 bool Engine::Run(std::string_view text) {

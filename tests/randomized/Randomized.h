@@ -25,7 +25,10 @@
 #include <utility>
 #include <vector>
 
+namespace paramcontrols {
 class TStringList;
+}
+using paramcontrols::TStringList;
 
 namespace randomized {
 

@@ -23,6 +23,8 @@
 #include "platform/SysUtils.h"
 #include "tests/randomized/Randomized.h"
 
+using namespace paramcontrols;
+
 namespace randomized {
 
 namespace {

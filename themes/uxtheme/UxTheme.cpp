@@ -9,6 +9,8 @@
 
 #include "themes/ThemeApi.h"
 
+using namespace paramcontrols;
+
 #define EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
