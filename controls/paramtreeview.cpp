@@ -543,6 +543,8 @@ void TParamTreeview::KeyDown(unsigned short& Key, TShiftState Shift) {
   TCustomTreeView::KeyDown(Key, Shift);
 }
 
+bool TParamTreeview::WantSpecialKey(unsigned short Key) { return Key == VK_RETURN; }
+
 void TParamTreeview::KeyPress(char& Key) {
   // Return on a node with parameters edits the focused one and goes no further.
   const QPointer<QWidget> alive(this);

@@ -336,7 +336,7 @@ class PARAMCONTROLS_EXPORT TParamTreeview : public TCustomTreeView,
   /// Return opens the focused parameter's editor in the selected node.
   void KeyPress(char& Key) override;
   /// Return is the tree's, not the dialog's.
-  bool WantSpecialKey(unsigned short Key) override { return Key == paramcontrols::VK_RETURN; }
+  bool WantSpecialKey(unsigned short Key) override;
   /// With ParamHint, the tooltip of the parameter under the mouse: its hint or href, through OnParamHint.
   bool HintShow(THintInfo& info) override;
   /// Repaints after a resize (the markup rewraps).

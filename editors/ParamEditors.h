@@ -149,13 +149,14 @@ class TPopupTextEditorT : public TPopupEditorT<Base> {
 
   /// Return commits and advances (Base never sees it); Escape closes.
   void keyPressEvent(QKeyEvent* e) override {
-    const unsigned short key = paramcontrols::VirtualKeyFromQt(e);
-    if (key == paramcontrols::VK_RETURN) {
+    using namespace paramcontrols;  // the key codes may be <windows.h>'s macros
+    const unsigned short key = VirtualKeyFromQt(e);
+    if (key == VK_RETURN) {
       e->accept();
       this->CommitByReturn(this->Text(), Done);
       return;
     }
-    if (key == paramcontrols::VK_ESCAPE) this->CancelByEscape(Done);
+    if (key == VK_ESCAPE) this->CancelByEscape(Done);
     TPopupEditorT<Base>::keyPressEvent(e);
   }
   /// Losing the activation closes and commits (unless a key ended the edit).

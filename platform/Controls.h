@@ -25,6 +25,9 @@
 
 namespace paramcontrols {
 
+// <windows.h> defines these as macros of the same values: an application that
+// includes it before this header gets those.
+#ifndef VK_RETURN
 /// Virtual key codes.
 enum : unsigned short {
   VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_SHIFT = 16, VK_CONTROL = 17, VK_MENU = 18, VK_ESCAPE = 27,
@@ -32,6 +35,7 @@ enum : unsigned short {
   VK_RIGHT = 39, VK_DOWN = 40, VK_INSERT = 45, VK_DELETE = 46, VK_F1 = 112, VK_F2 = 113, VK_F3 = 114,
   VK_F4 = 115, VK_F10 = 121, VK_F12 = 123,
 };
+#endif
 
 /// Bits of TShiftState: modifier keys held, mouse buttons down, a double click.
 enum TShiftStateFlag : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };

@@ -398,6 +398,9 @@ class PARAMCONTROLS_EXPORT TImageList : public TComponent {
 
 // ----------------------------------------------------------- text output
 
+// <windows.h> defines these as macros of the same values: an application that
+// includes it before this header gets those.
+#ifndef DT_TOP
 enum : unsigned {
   /// Flags of DrawText and DrawTextEx: alignment, line breaks, tabs, clipping, measuring, prefixes and ellipsis.
   DT_TOP = 0x0,
@@ -415,6 +418,7 @@ enum : unsigned {
   DT_NOPREFIX = 0x800,
   DT_END_ELLIPSIS = 0x8000,
 };
+#endif
 
 /// Draws text in rect with the canvas font and colour; with DT_CALCRECT only
 /// sets rect's right (and bottom) edge to the end of the text. Returns the
@@ -426,12 +430,16 @@ PARAMCONTROLS_EXPORT int DrawText(HDC dc, std::string_view text, TRect& rect, un
 PARAMCONTROLS_EXPORT bool GetTextExtentPoint32(HDC dc, std::string_view text, TSize& size);
 
 /// Background modes of SetBkMode.
+#ifndef TRANSPARENT
 enum { TRANSPARENT = 1, OPAQUE = 2 };
+#endif
 /// Kept for callers that set it: text backgrounds follow the brush style.
 PARAMCONTROLS_EXPORT int SetBkMode(HDC dc, int mode);
 
 /// GetDeviceCaps indexes: logical pixels per inch across and down.
+#ifndef LOGPIXELSX
 enum { LOGPIXELSX = 88, LOGPIXELSY = 90 };
+#endif
 /// A device value by index (pixels per inch); 0 for other indexes or without a canvas.
 PARAMCONTROLS_EXPORT int GetDeviceCaps(HDC dc, int index);
 /// Device pixels per logical pixel where the painter draws, along x and y:
@@ -445,6 +453,7 @@ PARAMCONTROLS_EXPORT bool OnWholeDevicePixels(const QPainter* painter);
 PARAMCONTROLS_EXPORT double ContrastRatio(QRgb a, QRgb b);
 
 /// Types (DFC_) and states (DFCS_) of DrawFrameControl.
+#ifndef DFC_BUTTON
 enum : unsigned {
   DFC_SCROLL = 3,
   DFC_BUTTON = 4,
@@ -459,6 +468,7 @@ enum : unsigned {
   DFCS_HOT = 0x1000,
   DFCS_FLAT = 0x4000,
 };
+#endif
 /// Draws a check box, radio button, push button or combo box button in the
 /// classic look (the visual-style library draws the themed one); false for
 /// anything else or an empty rect.

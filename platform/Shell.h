@@ -11,6 +11,9 @@
 
 namespace paramcontrols {
 
+// <windows.h> defines these as macros of the same values: an application that
+// includes it before this header gets those.
+#ifndef SHGFI_SMALLICON
 enum : unsigned {
   /// Flags of SHGetFileInfo: the icon size, look-up by type only, the icon index wanted.
   SHGFI_LARGEICON = 0x0,
@@ -18,10 +21,15 @@ enum : unsigned {
   SHGFI_USEFILEATTRIBUTES = 0x10,
   SHGFI_SYSICONINDEX = 0x4000,
 };
+#endif
 /// Attributes SHGetFileInfo goes by with SHGFI_USEFILEATTRIBUTES: a file or a folder.
+#ifndef FILE_ATTRIBUTE_NORMAL
 enum : unsigned { FILE_ATTRIBUTE_NORMAL = 0x80, FILE_ATTRIBUTE_DIRECTORY = 0x10 };
+#endif
 /// Styles of ImageList_Draw: on a square of the window colour, or transparent.
+#ifndef ILD_NORMAL
 enum : unsigned { ILD_NORMAL = 0, ILD_TRANSPARENT = 1 };
+#endif
 
 /// What SHGetFileInfo reports.
 struct PARAMCONTROLS_EXPORT SHFILEINFO {

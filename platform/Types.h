@@ -136,6 +136,9 @@ class PARAMCONTROLS_EXPORT TPaletteScope {
 PARAMCONTROLS_EXPORT QColor ToQColor(TColor color);
 /// The RGB TColor of a Qt colour (alpha dropped).
 PARAMCONTROLS_EXPORT TColor FromQColor(const QColor& color);
+// <windows.h> defines these as macros of the same values: an application that
+// includes it before this header gets those.
+#ifndef RGB
 /// The red component (0..255) of an RGB colour.
 constexpr int GetRValue(TColor c) { return c & 0xFF; }
 /// The green component (0..255) of an RGB colour.
@@ -144,6 +147,7 @@ constexpr int GetGValue(TColor c) { return (c >> 8) & 0xFF; }
 constexpr int GetBValue(TColor c) { return (c >> 16) & 0xFF; }
 /// The colour of red, green and blue components (each taken modulo 256).
 constexpr TColor RGB(int r, int g, int b) { return (r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16); }
+#endif
 
 /// A point in pixels.
 struct PARAMCONTROLS_EXPORT TPoint {

@@ -62,15 +62,21 @@ struct PARAMCONTROLS_EXPORT DTBGOPTS {
   RECT rcClip;  ///< The rectangle drawing is clipped to.
 };
 
+// The Windows headers define these as macros of the same values: an
+// application that includes them before this header gets those.
+#ifndef S_OK
 /// Success.
 constexpr HRESULT S_OK = 0;
 /// The entry point does not implement the request.
 constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001u);
 /// An argument is missing or not valid.
 constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
+#endif
 
 /// Parts and states of the classes the library draws.
+#ifndef BP_PUSHBUTTON
 enum : int { BP_PUSHBUTTON = 1, BP_RADIOBUTTON = 2, BP_CHECKBOX = 3, CP_DROPDOWNBUTTON = 1 };
+#endif
 
 extern "C" {
 ///@{
