@@ -1,10 +1,13 @@
 #include "controls/ParamAccessible.h"
 
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QHash>
+#include <QLibraryInfo>
 #include <QPointer>
 #include <QTreeView>
 #include <memory>
+#include <utility>
 
 #include "markup/ControlTag.h"
 #include "markup/MarkupText.h"
@@ -498,6 +501,328 @@ QAccessible::State ItemAccessible::state() const {
   return s;
 }
 
+// ------------------------------------------------------------ item views
+
+// The item delegates that paint cells of a view, by view.
+struct CellPainter {
+  const QObject* delegate;
+  TParamCellAccess access;
+};
+QHash<const QObject*, QList<CellPainter>>& Painters() {
+  static QHash<const QObject*, QList<CellPainter>> painters;
+  return painters;
+}
+
+// What the delegate that paints the cell at index tells of its cells; nullptr when none of ours paints it.
+const TParamCellAccess* AccessOf(const QAbstractItemView* view, const QModelIndex& index) {
+  const auto painters = Painters().constFind(view);
+  if (painters == Painters().constEnd() || !index.isValid() || index.model() != view->model()) return nullptr;
+  const QAbstractItemDelegate* delegate = view->itemDelegateForIndex(index);
+  for (const CellPainter& p : *painters)
+    if (p.delegate == delegate) return &p.access;
+  return nullptr;
+}
+
+class ViewAccessible;
+// The views' interfaces made here, by view, while they live.
+QHash<const QObject*, ViewAccessible*>& ViewInterfaces() {
+  static QHash<const QObject*, ViewAccessible*> views;
+  return views;
+}
+
+// A cell of a view that an item delegate paints: Qt's interface for the cell
+// (its row and column, selection, headers and actions) with the parameters
+// and embedded widgets of its markup as children. It reads the cell through
+// a persistent index: once the cell is gone it is invalid and has no children.
+class CellAccessible : public QAccessibleInterface, public ParamHolder {
+ public:
+  CellAccessible(const ViewAccessible* view, QAccessible::Id qtCell, const QPersistentModelIndex& index,
+                 std::unique_ptr<TParamAccessSource> source)
+      : ParamHolder(std::move(source)), m_view(view), m_qtCell(qtCell), m_index(index) {}
+
+  QAccessibleInterface* QtCell() const { return QAccessible::accessibleInterface(m_qtCell); }
+
+  bool isValid() const override {
+    QAccessibleInterface* cell = QtCell();
+    return cell && cell->isValid() && m_index.isValid();
+  }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override {
+    QAccessibleInterface* cell = QtCell();
+    return cell ? cell->window() : nullptr;
+  }
+  QAccessibleInterface* parent() const override;
+  QAccessibleInterface* child(int index) const override { return isValid() ? ChildOf(-1, index) : nullptr; }
+  int childCount() const override { return isValid() ? ChildCountOf(-1) : 0; }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return isValid() ? IndexIn(-1, child) : -1;
+  }
+  QAccessibleInterface* childAt(int x, int y) const override {
+    return isValid() ? ChildAtPoint(-1, x, y) : nullptr;
+  }
+  QString text(QAccessible::Text t) const override {
+    QAccessibleInterface* cell = QtCell();
+    if (!cell || !isValid()) return {};
+    // The cell's name is the text its markup reads as, unless the model has one for readers.
+    if (t == QAccessible::Name && m_index.data(Qt::AccessibleTextRole).toString().isEmpty()) {
+      const std::string markup = Source()->ItemMarkup(-1);
+      if (!markup.empty()) return MarkupReadingText(markup);
+    }
+    return cell->text(t);
+  }
+  void setText(QAccessible::Text t, const QString& text) override {
+    if (QAccessibleInterface* cell = QtCell()) cell->setText(t, text);
+  }
+  QRect rect() const override {
+    QAccessibleInterface* cell = QtCell();
+    return cell ? cell->rect() : QRect();
+  }
+  QAccessible::Role role() const override {
+    QAccessibleInterface* cell = QtCell();
+    return cell ? cell->role() : QAccessible::Cell;
+  }
+  QAccessible::State state() const override {
+    QAccessibleInterface* cell = QtCell();
+    if (cell && isValid()) return cell->state();
+    QAccessible::State s;
+    s.invalid = true;
+    return s;
+  }
+  // Its place in the table and its actions are Qt's cell's.
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    QAccessibleInterface* cell = QtCell();
+    return cell ? cell->interface_cast(t) : nullptr;
+  }
+
+  QAccessibleInterface* Self() const override { return const_cast<CellAccessible*>(this); }
+  QRect ToScreen(const QRect& r) const override;
+
+ private:
+  const ViewAccessible* m_view;  // it owns its cells
+  QAccessible::Id m_qtCell;
+  QPersistentModelIndex m_index;
+};
+
+// A view whose cells an item delegate of ours paints: Qt's own interface for
+// the view (a table, list or tree, with its rows, columns and headers) does
+// the work; the cells it hands out come wrapped, with their parameters.
+// Qt's interface is registered for the view too (it is made by asking Qt for
+// the view's interface); this one deletes it when it goes.
+class ViewAccessible : public QAccessibleInterface, public QAccessibleTableInterface {
+ public:
+  ViewAccessible(QAbstractItemView* view, QAccessible::Id qtView) : m_view(view), m_key(view), m_qtView(qtView) {
+    ViewInterfaces().insert(m_key, this);
+  }
+  ~ViewAccessible() override {
+    if (ViewInterfaces().value(m_key) == this) ViewInterfaces().remove(m_key);
+    DropCells();
+    QAccessible::deleteAccessibleInterface(m_qtView);
+  }
+
+  QAbstractItemView* View() const { return m_view; }
+  QAccessibleInterface* QtView() const { return QAccessible::accessibleInterface(m_qtView); }
+  QAccessibleTableInterface* QtTable() const {
+    QAccessibleInterface* qt = QtView();
+    return qt ? qt->tableInterface() : nullptr;
+  }
+
+  // Our interface for the cell at index, made once, with the Qt cell it
+  // stands over (found at the cell's place when not given); nullptr when no
+  // delegate of ours paints the cell or Qt has no interface for it.
+  CellAccessible* Cell(const QModelIndex& index, QAccessibleInterface* qtCell = nullptr) const {
+    if (!m_view || !index.isValid()) return nullptr;
+    const QPersistentModelIndex key(index);
+    if (const auto it = m_cells.constFind(key); it != m_cells.constEnd()) {
+      if (auto* cell = dynamic_cast<CellAccessible*>(QAccessible::accessibleInterface(*it)); cell && cell->QtCell())
+        return cell;
+      QAccessible::deleteAccessibleInterface(*it);
+      m_cells.remove(key);
+    }
+    const TParamCellAccess* access = AccessOf(m_view, index);
+    if (!access) return nullptr;
+    const QRect place = CellRect(index);
+    if (!qtCell && !place.isEmpty())
+      if (QAccessibleInterface* qt = QtView()) qtCell = qt->childAt(place.center().x(), place.center().y());
+    if (!qtCell || !qtCell->tableCellInterface() || qtCell->rect() != place) return nullptr;
+    std::unique_ptr<TParamAccessSource> source = access->source(key);
+    if (!source) return nullptr;
+    auto* cell = new CellAccessible(this, QAccessible::uniqueId(qtCell), key, std::move(source));
+    m_cells.insert(key, QAccessible::registerAccessibleInterface(cell));
+    return cell;
+  }
+  // Forgets the cells' interfaces: after a change of the model they would stand for others.
+  void DropCells() {
+    for (QAccessible::Id id : std::as_const(m_cells)) QAccessible::deleteAccessibleInterface(id);
+    m_cells.clear();
+  }
+
+  // ---- QAccessibleInterface: Qt's, with the cells wrapped
+  bool isValid() const override {
+    QAccessibleInterface* qt = QtView();
+    return m_view && qt && qt->isValid();
+  }
+  QObject* object() const override { return m_view; }
+  QWindow* window() const override { return Forward(&QAccessibleInterface::window); }
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override {
+    QAccessibleInterface* qt = QtView();
+    return qt ? qt->relations(match) : QList<QPair<QAccessibleInterface*, QAccessible::Relation>>();
+  }
+  QAccessibleInterface* focusChild() const override { return Wrap(Forward(&QAccessibleInterface::focusChild)); }
+  QAccessibleInterface* childAt(int x, int y) const override {
+    QAccessibleInterface* qt = QtView();
+    return qt ? Wrap(qt->childAt(x, y)) : nullptr;
+  }
+  QAccessibleInterface* parent() const override { return Forward(&QAccessibleInterface::parent); }
+  QAccessibleInterface* child(int index) const override {
+    QAccessibleInterface* qt = QtView();
+    return qt ? Wrap(qt->child(index)) : nullptr;
+  }
+  int childCount() const override { return Forward(&QAccessibleInterface::childCount); }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    QAccessibleInterface* qt = QtView();
+    // Qt's view knows its own cells only.
+    if (auto* cell = dynamic_cast<const CellAccessible*>(child)) child = cell->QtCell();
+    return qt && child ? qt->indexOfChild(child) : -1;
+  }
+  QString text(QAccessible::Text t) const override {
+    QAccessibleInterface* qt = QtView();
+    return qt ? qt->text(t) : QString();
+  }
+  void setText(QAccessible::Text t, const QString& text) override {
+    if (QAccessibleInterface* qt = QtView()) qt->setText(t, text);
+  }
+  QRect rect() const override { return Forward(&QAccessibleInterface::rect); }
+  QAccessible::Role role() const override { return Forward(&QAccessibleInterface::role); }
+  QAccessible::State state() const override { return Forward(&QAccessibleInterface::state); }
+  QColor foregroundColor() const override { return Forward(&QAccessibleInterface::foregroundColor); }
+  QColor backgroundColor() const override { return Forward(&QAccessibleInterface::backgroundColor); }
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    if (t == QAccessible::TableInterface) return QtTable() ? static_cast<QAccessibleTableInterface*>(this) : nullptr;
+    QAccessibleInterface* qt = QtView();
+    return qt ? qt->interface_cast(t) : nullptr;
+  }
+  void virtual_hook(int id, void* data) override {
+    if (QAccessibleInterface* qt = QtView()) qt->virtual_hook(id, data);
+  }
+
+  // ---- QAccessibleTableInterface: Qt's, with the cells wrapped
+  QAccessibleInterface* caption() const override { return Table(&QAccessibleTableInterface::caption); }
+  QAccessibleInterface* summary() const override { return Table(&QAccessibleTableInterface::summary); }
+  QAccessibleInterface* cellAt(int row, int column) const override {
+    QAccessibleTableInterface* t = QtTable();
+    return t ? Wrap(t->cellAt(row, column)) : nullptr;
+  }
+  int selectedCellCount() const override { return Table(&QAccessibleTableInterface::selectedCellCount); }
+  QList<QAccessibleInterface*> selectedCells() const override {
+    QList<QAccessibleInterface*> cells = Table(&QAccessibleTableInterface::selectedCells);
+    for (QAccessibleInterface*& cell : cells) cell = Wrap(cell);
+    return cells;
+  }
+  QString columnDescription(int column) const override {
+    QAccessibleTableInterface* t = QtTable();
+    return t ? t->columnDescription(column) : QString();
+  }
+  QString rowDescription(int row) const override {
+    QAccessibleTableInterface* t = QtTable();
+    return t ? t->rowDescription(row) : QString();
+  }
+  int selectedColumnCount() const override { return Table(&QAccessibleTableInterface::selectedColumnCount); }
+  int selectedRowCount() const override { return Table(&QAccessibleTableInterface::selectedRowCount); }
+  int columnCount() const override { return Table(&QAccessibleTableInterface::columnCount); }
+  int rowCount() const override { return Table(&QAccessibleTableInterface::rowCount); }
+  QList<int> selectedColumns() const override { return Table(&QAccessibleTableInterface::selectedColumns); }
+  QList<int> selectedRows() const override { return Table(&QAccessibleTableInterface::selectedRows); }
+  bool isColumnSelected(int column) const override {
+    QAccessibleTableInterface* t = QtTable();
+    return t && t->isColumnSelected(column);
+  }
+  bool isRowSelected(int row) const override {
+    QAccessibleTableInterface* t = QtTable();
+    return t && t->isRowSelected(row);
+  }
+  bool selectRow(int row) override {
+    QAccessibleTableInterface* t = QtTable();
+    return t && t->selectRow(row);
+  }
+  bool selectColumn(int column) override {
+    QAccessibleTableInterface* t = QtTable();
+    return t && t->selectColumn(column);
+  }
+  bool unselectRow(int row) override {
+    QAccessibleTableInterface* t = QtTable();
+    return t && t->unselectRow(row);
+  }
+  bool unselectColumn(int column) override {
+    QAccessibleTableInterface* t = QtTable();
+    return t && t->unselectColumn(column);
+  }
+  // The view tells of rows added, removed or moved and of a reset: our cells go, Qt's follow.
+  void modelChange(QAccessibleTableModelChangeEvent* event) override {
+    DropCells();
+    if (QAccessibleTableInterface* t = QtTable()) t->modelChange(event);
+  }
+
+ private:
+  // Qt's answer, or an empty one without Qt's interface.
+  template <class R>
+  R Forward(R (QAccessibleInterface::*f)() const) const {
+    QAccessibleInterface* qt = QtView();
+    return qt ? (qt->*f)() : R();
+  }
+  template <class R>
+  R Table(R (QAccessibleTableInterface::*f)() const) const {
+    QAccessibleTableInterface* t = QtTable();
+    return t ? (t->*f)() : R();
+  }
+  // Where the cell at index lies on the screen, as Qt's cell tells.
+  QRect CellRect(const QModelIndex& index) const {
+    const QRect r = m_view->visualRect(index);
+    return r.isNull() ? r : r.translated(m_view->viewport()->mapToGlobal(QPoint(0, 0)));
+  }
+  // A cell Qt hands out, as assistive technology is to see it: ours where a
+  // delegate of ours paints it. Qt's cell tells only its place: the index is
+  // the one found there.
+  QAccessibleInterface* Wrap(QAccessibleInterface* qtCell) const {
+    if (!qtCell || !m_view || !m_view->model() || !qtCell->tableCellInterface()) return qtCell;
+    const QRect place = qtCell->rect();
+    if (place.isEmpty()) return qtCell;
+    const QModelIndex index = m_view->indexAt(m_view->viewport()->mapFromGlobal(place.center()));
+    if (!index.isValid() || CellRect(index) != place) return qtCell;
+    CellAccessible* cell = Cell(index, qtCell);
+    return cell ? cell : qtCell;
+  }
+
+  QPointer<QAbstractItemView> m_view;
+  const QObject* m_key;
+  QAccessible::Id m_qtView;
+  mutable QHash<QPersistentModelIndex, QAccessible::Id> m_cells;
+};
+
+QAccessibleInterface* CellAccessible::parent() const { return const_cast<ViewAccessible*>(m_view); }
+
+QRect CellAccessible::ToScreen(const QRect& r) const {
+  const QAbstractItemView* view = m_view->View();
+  return view ? ScreenRect(view, r) : QRect();
+}
+
+// Whether this library's interface for a view may stand over Qt's: Qt's
+// builds with assertions hold that an object has one interface only; there
+// the view keeps Qt's own, without the cells' parameters.
+bool CanStandOverQt() { return !QLibraryInfo::isDebugBuild(); }
+
+// Ours for a view a delegate of ours paints in, over Qt's own. Qt's factory
+// for its widgets is not exported: Qt's interface is had by asking for the
+// view's while ours declines, and the cache keeps both for the view, ours
+// found first as the later one.
+QAccessibleInterface* MakeViewInterface(QAbstractItemView* view) {
+  static const QObject* askingQt = nullptr;
+  if (view == askingQt || !CanStandOverQt()) return nullptr;
+  const QObject* before = std::exchange(askingQt, view);
+  QAccessibleInterface* qt = QAccessible::queryAccessibleInterface(view);
+  askingQt = before;
+  return qt ? new ViewAccessible(view, QAccessible::uniqueId(qt)) : nullptr;
+}
+
 // ----------------------------------------------------------------- factory
 
 // The controls that told how to make their sources, until they are gone.
@@ -513,14 +838,28 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
     std::unique_ptr<TParamAccessSource> source = (*maker)(widget);
     return source ? new ControlAccessible(widget, std::move(source)) : nullptr;
   }
+  if (auto* view = qobject_cast<QAbstractItemView*>(widget); view && Painters().contains(view))
+    return MakeViewInterface(view);
   return nullptr;
 }
 
-// What holds the parameters control tells of: its interface, or nullptr.
-ParamHolder* HolderOf(QWidget* control, int&) {
+// What holds the parameters control tells of, and the item to ask it with:
+// a control's interface, or (control a view's viewport, item a delegate's
+// number for a cell) that cell's interface, asked with item -1.
+ParamHolder* HolderOf(QWidget* control, int& item) {
   // Without assistive technology listening, no interfaces are made for events.
-  if (!QAccessible::isActive() || !control || !Makers().contains(control)) return nullptr;
-  return dynamic_cast<ControlAccessible*>(QAccessible::queryAccessibleInterface(control));
+  if (!QAccessible::isActive() || !control) return nullptr;
+  if (Makers().contains(control))
+    return dynamic_cast<ControlAccessible*>(QAccessible::queryAccessibleInterface(control));
+  auto* view = qobject_cast<QAbstractItemView*>(control->parentWidget());
+  const auto painters = Painters().constFind(view);
+  if (!view || view->viewport() != control || painters == Painters().constEnd()) return nullptr;
+  QModelIndex cell;
+  for (const CellPainter& p : *painters)
+    if ((cell = p.access.cellOf(item)).isValid()) break;
+  auto* iface = cell.isValid() ? dynamic_cast<ViewAccessible*>(QAccessible::queryAccessibleInterface(view)) : nullptr;
+  item = -1;
+  return iface ? iface->Cell(cell) : nullptr;
 }
 
 }  // namespace
@@ -573,4 +912,35 @@ void ParamAccessibleValueChanged(QWidget* control, int item, const std::string& 
     QAccessible::updateAccessibility(&e);
     return;
   }
+}
+
+void paramcontrols::ParamAccessibleDelegateReady(QAbstractItemView* view, const QObject* delegate,
+                                                 TParamCellAccess access) {
+  if (!view || !delegate || !access.source || !access.cellOf) return;
+  InstallParamAccessibility();
+  if (!Painters().contains(view))
+    QObject::connect(view, &QObject::destroyed, [view] { Painters().remove(view); });
+  QList<CellPainter>& painters = Painters()[view];
+  painters.removeIf([delegate](const CellPainter& p) { return p.delegate == delegate; });
+  painters.append({delegate, std::move(access)});
+  // Cells made before may stand for another delegate's.
+  if (ViewAccessible* ours = ViewInterfaces().value(view)) {
+    ours->DropCells();
+    return;
+  }
+  // A plain interface Qt made for the view before (it does so when the view
+  // shows, whether assistive technology listens or not) gives way to ours.
+  if (!CanStandOverQt()) return;
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(view);
+  if (iface && !dynamic_cast<ViewAccessible*>(iface))
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+}
+
+void paramcontrols::ParamAccessibleDelegateGone(const QObject* view, const QObject* delegate) {
+  if (const auto painters = Painters().find(view); painters != Painters().end()) {
+    painters->removeIf([delegate](const CellPainter& p) { return p.delegate == delegate; });
+    if (painters->isEmpty()) Painters().erase(painters);
+  }
+  // The cells' sources ask the delegate.
+  if (ViewAccessible* ours = ViewInterfaces().value(view)) ours->DropCells();
 }
