@@ -13,7 +13,10 @@
 #include <memory>
 #include <string>
 
+class QAbstractItemView;
 class QModelIndex;
+class QObject;
+class QPersistentModelIndex;
 class QWidget;
 
 /// What the accessible objects ask a control. A control without items (the
@@ -92,3 +95,23 @@ PARAMCONTROLS_EXPORT void ParamAccessibleControlGone(QWidget* control);
 
 /// The text of markup as a reader hears it: tags gone, entities decoded.
 PARAMCONTROLS_EXPORT QString MarkupReadingText(const std::string& markup);
+
+// The library's item delegate tells of the cells it paints.
+namespace paramcontrols {
+/// What assistive technology asks an item delegate about the cells it paints.
+struct TParamCellAccess {
+  /// What is asked of one cell: its markup and parameters, as those of a
+  /// control without items (item -1).
+  std::function<std::unique_ptr<TParamAccessSource>(const QPersistentModelIndex& cell)> source;
+  /// The cell that stands for an item number the delegate's interaction core
+  /// tells of (ParamAccessibleFocusMoved, ParamAccessibleValueChanged with the
+  /// view's viewport); invalid when the number is not the delegate's.
+  std::function<QModelIndex(int item)> cellOf;
+};
+/// A delegate of view is ready: the view keeps Qt's interface for item views,
+/// and the cells whose delegate this is get their parameters and embedded
+/// widgets as children.
+void ParamAccessibleDelegateReady(QAbstractItemView* view, const QObject* delegate, TParamCellAccess access);
+/// The delegate is being destroyed: its cells' children go first.
+void ParamAccessibleDelegateGone(const QObject* view, const QObject* delegate);
+}  // namespace paramcontrols

@@ -8,7 +8,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <limits>
 
+#include "controls/ParamAccessible.h"
 #include "controls/ParamDispatch.h"
 #include "controls/ParamInteraction.h"
 #include "platform/Controls.h"
@@ -20,6 +22,14 @@ namespace {
 
 TRect ToTRect(const QRect& r) { return TRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1); }
 QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
+
+// A new cell id. Ids are unique across delegates: assistive technology is
+// told of a cell by the view's viewport and the id, and a view may have
+// several delegates.
+TParamItem NewCellId() {
+  static TParamItem next = 1;
+  return next++;
+}
 
 }  // namespace
 
@@ -77,7 +87,10 @@ class TParamItemDelegate::Host : public TParamItemHost {
     if (!at.isValid()) return kNoParamItem;
     return NextCellFrom(at, false);
   }
-  int AccessIndex(TParamItem) override { return -1; }
+  // Assistive technology finds the cell again by its id (the cellOf of ParamAccessibleDelegateReady).
+  int AccessIndex(TParamItem item) override {
+    return item > 0 && item <= std::numeric_limits<int>::max() ? static_cast<int>(item) : -1;
+  }
   bool Raise(TParamEvent& e) override { return RaiseParamEvent(m_d, m_d->IndexOf(e.item), e); }
   QWidget* Widget() override { return View() ? View()->viewport() : nullptr; }
   TPoint ClientToScreen(const TPoint& p) override {
@@ -128,6 +141,52 @@ class TParamItemDelegate::Host : public TParamItemHost {
   TCursor m_cursor = crDefault;
 };
 
+// What assistive technology is told of one cell: the parameters of its
+// markup, read through its persistent index while this delegate paints it.
+class TParamItemDelegate::CellSource : public TParamAccessSource {
+ public:
+  CellSource(TParamItemDelegate* d, const QPersistentModelIndex& cell) : m_d(d), m_cell(cell) {}
+  std::string ItemMarkup(int) override { return Painted() ? m_d->Markup(m_cell) : std::string(); }
+  int ParamCount(int) override { return ParamRefsOf(ItemMarkup(-1)).count; }
+  std::string ParamHref(int, int n) override {
+    TParamRefs refs = ParamRefsOf(ItemMarkup(-1));
+    return n >= 0 && n < static_cast<int>(refs.names.size()) ? std::move(refs.names[n]) : std::string();
+  }
+  bool ParamInfo(int, const std::string& href, std::string& value, std::string& cls, std::string& props,
+                 std::string& hint) override {
+    value.clear();
+    cls.clear();
+    props.clear();
+    hint.clear();
+    return ExtractParamInfo(ItemMarkup(-1), href, cls, value, props, hint);
+  }
+  QRect ParamRect(int, int n) override { return Painted() ? m_d->ParamRect(m_cell, n) : QRect(); }
+  bool ParamFocused(int, int n) override {
+    return Painted() && m_d->View()->hasFocus() && m_d->View()->currentIndex() == m_cell && m_d->FocusParam() == n;
+  }
+  bool ParamHovered(int, int n) override {
+    return Painted() && m_d->HoverIndex() == m_cell && m_d->m_core->HoverIndex() == n + 1;
+  }
+  void PressParam(int, int n) override {
+    if (!Painted() || n < 0) return;
+    // This source goes when the cells are dropped, which moving to the cell
+    // may do: the press runs on copies.
+    TParamItemDelegate* d = m_d;
+    const QModelIndex cell = m_cell;
+    const std::string href = ParamHref(-1, n);
+    d->m_core->SetFocusParam(n);
+    d->EditParam(cell, href);
+  }
+
+ private:
+  bool Painted() const {
+    const QAbstractItemView* view = m_d->View();
+    return view && m_cell.isValid() && m_cell.model() == view->model() && view->itemDelegateForIndex(m_cell) == m_d;
+  }
+  TParamItemDelegate* m_d;
+  QPersistentModelIndex m_cell;
+};
+
 TParamItemDelegate::TParamItemDelegate(QAbstractItemView* view) : QStyledItemDelegate(view), m_view(view) {
   m_core = std::make_unique<TParamInteraction>(std::make_unique<Host>(this), TParamControlKind::ItemDelegate,
                                                m_options, nullptr);
@@ -136,9 +195,15 @@ TParamItemDelegate::TParamItemDelegate(QAbstractItemView* view) : QStyledItemDel
   view->viewport()->setMouseTracking(true);
   view->viewport()->installEventFilter(this);
   view->installEventFilter(this);
+  ParamAccessibleDelegateReady(
+      view, this,
+      {[this](const QPersistentModelIndex& cell) -> std::unique_ptr<TParamAccessSource> {
+         return std::make_unique<CellSource>(this, cell);
+       },
+       [this](int item) { return IndexOf(item); }});
 }
 
-TParamItemDelegate::~TParamItemDelegate() = default;
+TParamItemDelegate::~TParamItemDelegate() { ParamAccessibleDelegateGone(m_view.data(), this); }
 
 QAbstractItemView* TParamItemDelegate::View() const {
   // qobject_cast, not a static cast: a view being destroyed (whose focus goes
@@ -170,7 +235,7 @@ TParamItem TParamItemDelegate::ItemOf(const QModelIndex& index) const {
   if (const auto it = m_ids.constFind(key); it != m_ids.constEnd()) return it.value();
   // Cells no longer pointed at are forgotten now and then, so the tables stay small.
   if (m_ids.size() > 256) const_cast<TParamItemDelegate*>(this)->Forget();
-  const TParamItem id = m_nextId++;
+  const TParamItem id = NewCellId();
   m_ids.insert(key, id);
   m_cells.insert(id, key);
   return id;
@@ -232,8 +297,12 @@ QRect TParamItemDelegate::ParamRect(const QModelIndex& index, int n) const {
 
 void TParamItemDelegate::EditParam(const QModelIndex& index, const std::string& href) {
   if (!index.isValid() || !View()) return;
+  const QPointer<TParamItemDelegate> alive(this);
+  const QPersistentModelIndex cell(index);
   View()->setCurrentIndex(index);
-  m_core->EditParam(ItemOf(index), href);
+  // The application's handlers of the move may have freed this delegate or the cell.
+  if (!alive || !cell.isValid()) return;
+  m_core->EditParam(ItemOf(cell), href);
 }
 
 // ------------------------------------------------------------------ paint

@@ -58,7 +58,9 @@ using TParamCellControlEvent =
 /// \endcode
 /// It follows the view's font, palette and word wrap. Writes go to the cell
 /// the edit started in, found again by a persistent index after rows move or
-/// the model sorts; a cell that is gone takes no write.
+/// the model sorts; a cell that is gone takes no write. For assistive
+/// technology the view stays Qt's table, list or tree, and the cells the
+/// delegate paints have their parameters as children (ParamAccessible.h).
 class PARAMCONTROLS_EXPORT TParamItemDelegate : public QStyledItemDelegate, public TObject, public TParamEditOptions {
   Q_OBJECT
   /// The role the markup is read from and written to (Qt::DisplayRole by default).
@@ -166,6 +168,8 @@ class PARAMCONTROLS_EXPORT TParamItemDelegate : public QStyledItemDelegate, publ
  private:
   class Host;
   friend class Host;
+  class CellSource;
+  friend class CellSource;
   // The id the core knows a cell by (persistent across model changes).
   TParamItem ItemOf(const QModelIndex& index) const;
   QModelIndex IndexOf(TParamItem item) const;
@@ -181,10 +185,10 @@ class PARAMCONTROLS_EXPORT TParamItemDelegate : public QStyledItemDelegate, publ
   int m_role = Qt::DisplayRole;
   bool m_wholeCell = true;
   TColor m_paramColor = clGreen, m_hoverColor = clGreen, m_hoverFontColor = clWhite;
-  // The cells the core has been told of, by id; ids are never reused.
+  // The cells the core has been told of, by id; ids are never reused, nor
+  // shared with another delegate's.
   mutable QHash<TParamItem, QPersistentModelIndex> m_cells;
   mutable QHash<QPersistentModelIndex, TParamItem> m_ids;
-  mutable TParamItem m_nextId = 1;
   // Where a column's text lies inside its cells, as the last paint found it.
   mutable QHash<int, QMargins> m_textMargins;
   // Measured sizes by markup and width, for the view's font.

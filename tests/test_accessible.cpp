@@ -1,13 +1,19 @@
 #include <QAccessible>
 #include <QPalette>
 #include <QApplication>
+#include <QListView>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
+#include <QTreeView>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
 #include <gtest/gtest.h>
 
 #include "controls/ParamLabel.h"
+#include "controls/ParamItemDelegate.h"
 #include "controls/ParamListbox.h"
 #include "controls/paramchklist.h"
 #include "controls/paramtreeview.h"
@@ -415,4 +421,246 @@ TEST_F(Accessible, ATreeIsAHierarchyOfShownNodes) {
                           [](const auto& e) { return e.first == QAccessible::ObjectReorder; }));
   EXPECT_EQ(names(iface), (QStringList{"Mail", "News", "Drafts"}));
   delete tree;
+}
+
+namespace {
+
+// A rule with two parameters: who it is from (an edit box) and where it moves the mail (a list).
+QString Rule(const char* who) {
+  return QString("Move mail from <a href=\"from\" class=\"EDIT\" hint=\"Sender\">%1</a> to "
+                 "<a href=\"to\" class=\"LIST\" props=\"Archive|Trash\">Archive</a>")
+      .arg(who);
+}
+
+// A view in the test's window over a model of named rules (column 0 the
+// name, column 1 the rule), optionally through a sorting proxy; a
+// TParamItemDelegate paints the rules.
+struct DelegateView {
+  DelegateView(QAbstractItemView* v, QWidget* window, bool proxied = false, bool paint = true) : view(v) {
+    model.setHorizontalHeaderLabels({"Name", "Rule"});
+    const char* rows[][2] = {{"b-second", "ann"}, {"a-first", "bob"}, {"c-third", "cy"}};
+    for (const auto& row : rows) model.appendRow({new QStandardItem(row[0]), new QStandardItem(Rule(row[1]))});
+    view->setParent(window);
+    QFont f("DejaVu Sans");
+    f.setPointSize(10);
+    view->setFont(f);
+    view->setGeometry(10, 10, 620, 180);
+    if (proxied) proxy.setSourceModel(&model);
+    view->setModel(proxied ? static_cast<QAbstractItemModel*>(&proxy) : &model);
+    if (auto* list = qobject_cast<QListView*>(view)) list->setModelColumn(1);
+    if (auto* table = qobject_cast<QTableView*>(view)) table->setColumnWidth(1, 420);
+    if (auto* tree = qobject_cast<QTreeView*>(view)) tree->setColumnWidth(0, 120);
+    view->show();
+    if (paint) Paint();
+    QCoreApplication::processEvents();
+  }
+  void Paint() {
+    delegate = new TParamItemDelegate(view);
+    view->setItemDelegateForColumn(1, delegate);
+  }
+  ~DelegateView() { delete view; }
+  QAccessibleInterface* Interface() const { return QAccessible::queryAccessibleInterface(view); }
+  // The interface of the cell at row and column, as the table interface gives it.
+  QAccessibleInterface* Cell(int row, int column = 1) const {
+    QAccessibleTableInterface* table = Interface()->tableInterface();
+    return table ? table->cellAt(row, column) : nullptr;
+  }
+  QModelIndex Index(int row, int column = 1) const { return view->model()->index(row, column); }
+
+  QStandardItemModel model;
+  QSortFilterProxyModel proxy;
+  QAbstractItemView* view;
+  TParamItemDelegate* delegate = nullptr;
+};
+
+}  // namespace
+
+// Each kind of view keeps the role Qt gives it; the cells the delegate paints
+// read as their text and have the rule's parameters as children, the others
+// are Qt's plain cells.
+TEST_F(Accessible, ADelegatesViewKeepsItsKindAndItsCellsShowTheirParameters) {
+  struct {
+    const char* name;
+    std::function<QAbstractItemView*()> make;
+    QAccessible::Role role, cellRole;
+  } kinds[] = {
+      {"table", [] { return new QTableView; }, QAccessible::Table, QAccessible::Cell},
+      {"list", [] { return new QListView; }, QAccessible::List, QAccessible::ListItem},
+      {"tree", [] { return new QTreeView; }, QAccessible::Tree, QAccessible::TreeItem},
+  };
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    DelegateView t(kind.make(), &window);
+    QAccessibleInterface* iface = t.Interface();
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), kind.role);
+    ASSERT_NE(iface->tableInterface(), nullptr);
+    EXPECT_EQ(iface->tableInterface()->rowCount(), 3);
+    EXPECT_EQ(iface->tableInterface()->columnCount(), 2);
+
+    QAccessibleInterface* cell = t.Cell(1);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell, t.Cell(1)) << "made once";
+    EXPECT_EQ(cell->role(), kind.cellRole);
+    EXPECT_EQ(cell->text(QAccessible::Name), "Move mail from bob to Archive");
+    EXPECT_EQ(cell->parent(), iface);
+    ASSERT_NE(cell->tableCellInterface(), nullptr);
+    EXPECT_EQ(cell->tableCellInterface()->rowIndex(), 1);
+    EXPECT_EQ(cell->tableCellInterface()->columnIndex(), 1);
+    const int at = iface->indexOfChild(cell);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(iface->child(at), cell);
+    const QRect place = cell->rect();
+    EXPECT_EQ(iface->childAt(place.center().x(), place.center().y()), cell);
+
+    ASSERT_EQ(cell->childCount(), 2);
+    struct {
+      const char* name;
+      const char* value;
+      QAccessible::Role role;
+      const char* description;
+    } params[] = {{"Sender", "bob", QAccessible::EditableText, "Sender"},
+                  {"Move mail from bob to", "Archive", QAccessible::ComboBox, ""}};
+    for (int i = 0; i < 2; ++i) {
+      QAccessibleInterface* param = cell->child(i);
+      ASSERT_NE(param, nullptr);
+      EXPECT_EQ(param->text(QAccessible::Name), params[i].name);
+      EXPECT_EQ(param->text(QAccessible::Value), params[i].value);
+      EXPECT_EQ(param->role(), params[i].role);
+      EXPECT_EQ(param->text(QAccessible::Description), params[i].description);
+      EXPECT_EQ(param->parent(), cell);
+      EXPECT_EQ(cell->indexOfChild(param), i);
+      EXPECT_TRUE(place.contains(param->rect())) << i;
+      EXPECT_EQ(cell->childAt(param->rect().center().x(), param->rect().center().y()), param);
+      EXPECT_EQ(iface->indexOfChild(param), -1) << "not the view's own child";
+    }
+    EXPECT_LT(cell->child(0)->rect().right(), cell->child(1)->rect().left());
+
+    // The name column is Qt's plain cell (a list shows the rules only).
+    if (kind.role != QAccessible::List) {
+      QAccessibleInterface* name = t.Cell(1, 0);
+      ASSERT_NE(name, nullptr);
+      EXPECT_EQ(name->text(QAccessible::Name), "a-first");
+      EXPECT_EQ(name->childCount(), 0);
+    }
+  }
+}
+
+// Pressed, a cell's parameter opens its editor as a click does; the commit
+// is announced, and so are moves of the keyboard between the parameters.
+TEST_F(Accessible, ADelegatesParametersArePressedAndAnnounced) {
+  DelegateView t(new QTableView, &window);
+  QAccessibleInterface* from = t.Cell(1)->child(0);
+  ASSERT_NE(from->actionInterface(), nullptr);
+  EXPECT_EQ(from->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+  from->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(t.view->currentIndex(), t.Index(1));
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(t.delegate->Editing()) << "the edit box opened";
+  events.clear();
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(editor, "dan");
+  QTest::keyClick(editor, Qt::Key_Return);
+  EXPECT_EQ(t.delegate->GetParam(t.Index(1), "from"), "dan");
+  const auto changed = std::find_if(events.begin(), events.end(),
+                                    [](const auto& e) { return e.first == QAccessible::ValueChanged; });
+  ASSERT_NE(changed, events.end());
+  EXPECT_EQ(changed->second, "dan");
+  EXPECT_EQ(t.Cell(1)->child(0)->text(QAccessible::Value), "dan");
+
+  t.view->setFocus();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(t.delegate->FocusParam(), 0);
+  events.clear();
+  QTest::keyClick(t.view, Qt::Key_Right);
+  std::vector<QString> focused;
+  for (const auto& [type, name] : events)
+    if (type == QAccessible::Focus) focused.push_back(name);
+  EXPECT_EQ(focused, std::vector<QString>{"Move mail from dan to"});
+  EXPECT_TRUE(t.Cell(1)->child(1)->state().focused);
+  EXPECT_FALSE(t.Cell(1)->child(0)->state().focused);
+  EXPECT_FALSE(t.Cell(0)->child(1)->state().focused);
+}
+
+// Sorted through a proxy, rows removed, the model reset: no interface stays
+// that asks for a cell that is not there. One made before is gone, or reads
+// the rule it was made for; one of a removed rule is gone or invalid.
+TEST_F(Accessible, ADelegatesCellsFollowSortingAndRemovedRows) {
+  DelegateView t(new QTableView, &window, true);
+  struct Held {
+    QAccessible::Id cell, param;
+    QString from;
+  };
+  std::vector<Held> held;
+  for (int row = 0; row < 3; ++row) {
+    QAccessibleInterface* cell = t.Cell(row);
+    ASSERT_EQ(cell->childCount(), 2);
+    held.push_back({QAccessible::uniqueId(cell), QAccessible::uniqueId(cell->child(0)),
+                    cell->child(0)->text(QAccessible::Value)});
+  }
+  ASSERT_EQ(held[1].from, "bob");
+  const auto check = [&](const std::vector<QString>& rows, const QStringList& removed) {
+    QAccessibleInterface* iface = t.Interface();
+    ASSERT_EQ(iface->tableInterface()->rowCount(), int(rows.size()));
+    for (int row = 0; row < int(rows.size()); ++row) {
+      QAccessibleInterface* cell = t.Cell(row);
+      ASSERT_NE(cell, nullptr);
+      ASSERT_EQ(cell->childCount(), 2) << row;
+      EXPECT_EQ(cell->child(0)->text(QAccessible::Value), rows[row]);
+      EXPECT_EQ(iface->child(iface->indexOfChild(cell)), cell);
+    }
+    for (const Held& h : held) {
+      for (QAccessible::Id id : {h.cell, h.param}) {
+        QAccessibleInterface* old = QAccessible::accessibleInterface(id);
+        if (!old) continue;
+        if (removed.contains(h.from)) {
+          EXPECT_FALSE(old->isValid()) << h.from.toStdString();
+          EXPECT_EQ(old->childCount(), 0);
+        } else if (id == h.param) {
+          EXPECT_EQ(old->text(QAccessible::Value), h.from);
+        }
+      }
+    }
+  };
+  t.proxy.sort(0);
+  check({"bob", "ann", "cy"}, {});
+  t.model.removeRow(1);  // bob's rule
+  check({"ann", "cy"}, {"bob"});
+  t.proxy.sort(0, Qt::DescendingOrder);
+  check({"cy", "ann"}, {"bob"});
+  t.model.clear();
+  check({}, {"ann", "bob", "cy"});
+}
+
+// The delegate gone before its view: the cells are Qt's plain ones again.
+TEST_F(Accessible, ADelegatesViewOutlivesItsDelegate) {
+  DelegateView t(new QTableView, &window);
+  QAccessibleInterface* param = t.Cell(2)->child(1);
+  ASSERT_NE(param, nullptr);
+  const QAccessible::Id id = QAccessible::uniqueId(param);
+  t.view->setItemDelegateForColumn(1, nullptr);
+  delete t.delegate;
+  EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr);
+  QAccessibleInterface* cell = t.Cell(2);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->childCount(), 0);
+  EXPECT_EQ(cell->text(QAccessible::Name), Rule("cy")) << "Qt's cell reads the model's text";
+  EXPECT_EQ(t.Interface()->role(), QAccessible::Table);
+}
+
+// Qt made its interface for the view before the delegate came (a view shows
+// with no screen reader listening): the delegate's cells still get their parameters.
+TEST_F(Accessible, ADelegateSetOnAShownViewShowsItsParameters) {
+  SetActive(false);
+  DelegateView t(new QTableView, &window, false, false);
+  QAccessibleInterface* plain = t.Interface();
+  ASSERT_NE(plain, nullptr);
+  ASSERT_EQ(t.Cell(1)->childCount(), 0);
+  t.Paint();
+  SetActive(true);
+  EXPECT_EQ(t.Interface()->role(), QAccessible::Table);
+  ASSERT_NE(t.Cell(1), nullptr);
+  EXPECT_EQ(t.Cell(1)->childCount(), 2);
 }
