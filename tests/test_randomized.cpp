@@ -200,11 +200,13 @@ TEST(Randomized, ListBoxItemDeletedByThePrepareOfItsEdit) {
 }
 
 // A sorted check list: the commit of a MASK edit writes its item, which the
-// sort moves to another place; OnParamChanged then names the item that took
-// the old place, and the session, which expects a write to keep the order,
-// finds the items out of order. Seed 76844191 (400 steps, a long run),
-// shrunk to 6 steps.
-TEST(Randomized, DISABLED_CheckListSortedWriteMovesTheEditedItem) {
+// sort moves to another place. The control's OnParamChanged names the item
+// where it went, but the session read that index with the ids of before the
+// move (so it named the item that took the place), and expected a write to
+// keep the order. The session's ids now follow a sorted list's items at every
+// event, and it compares a sorted list's items by id. Seed 76844191 (400
+// steps, a long run), shrunk to 6 steps.
+TEST(Randomized, CheckListSortedWriteMovesTheEditedItem) {
   Replay("checklist", 76844191,
          "struct:596:492:541 key:704:619:281 key:835:828:932 rewrite:147:864:234 struct:16:291:865 "
          "key:145:853:648");
