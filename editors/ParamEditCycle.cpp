@@ -382,8 +382,8 @@ void TParamEditCycle::WidenToShow(E* editor, const std::string& text) {
 
 bool TParamEditCycle::FlushCommits() {
   const auto alive = m_life.Watch();
-  return m_edit->FlushCommit() && !alive.expired() && m_spin->FlushCommit() && !alive.expired() &&
-         m_mask->FlushCommit() && !alive.expired() && m_date->FlushCommit() && !alive.expired();
+  return m_edit->EndEdit() && !alive.expired() && m_spin->EndEdit() && !alive.expired() && m_mask->EndEdit() &&
+         !alive.expired() && m_date->EndEdit() && !alive.expired() && m_list->EndEdit() && !alive.expired();
 }
 
 void TParamEditCycle::StartParamEdit(const TParamAddress& a, const TRect& rect) {

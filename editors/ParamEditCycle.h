@@ -154,9 +154,11 @@ class TParamEditCycle {
 
   /// Starts editing parameter a, whose rectangle (widget coordinates) is rect.
   void StartParamEdit(const TParamAddress& a, const TRect& rect);
-  /// Raises the commits that editors closed by a loss of the activation still
-  /// hold (they come once Qt's delivery of the activation change has returned);
-  /// a host calls it before it addresses a new edit. False when the host was freed meanwhile.
+  /// Ends the edits still open: an editor still open ends as losing the
+  /// activation would end it, and the commits that editors closed by a loss of
+  /// the activation still hold (they come once Qt's delivery of the activation
+  /// change has returned) are raised. One edit runs at a time: a host calls it
+  /// before it addresses a new edit. False when the host was freed meanwhile.
   bool FlushCommits();
   /// Turns a stored value into what an editor shows and raises the edit-start event.
   /// False when the host was freed meanwhile.

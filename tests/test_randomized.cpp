@@ -139,9 +139,10 @@ TEST(Randomized, ItemDelegateFreedByTheExitOfALeave) {
 // parameter then opens the folder dialog, the picker loses the activation
 // and commits its date into p6 after all: an EditDone whose EditStart the
 // session already closed. Two cycles of one parameter open at once, which
-// the session counts as one. Seed 75688449 (400 steps, a long run), shrunk
-// to 4 steps.
-TEST(Randomized, DISABLED_ItemDelegateSecondCycleOfAParameterWhileItsPickerIsOpen) {
+// the session counts as one. One edit now runs at a time: a start first ends
+// an editor still open as losing the activation would (the picker commits).
+// Seed 75688449 (400 steps, a long run), shrunk to 4 steps.
+TEST(Randomized, ItemDelegateSecondCycleOfAParameterWhileItsPickerIsOpen) {
   Replay("delegate", 75688449, "press:313:556:354 struct:5:332:116 click:572:17:419 click:166:114:114");
 }
 
