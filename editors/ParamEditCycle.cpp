@@ -232,6 +232,17 @@ bool TParamEditCycle::BeginEdit(const std::string& href, std::string& value, boo
   return true;
 }
 
+template <class E>
+bool TParamEditCycle::Begin(E* editor, const std::string& href, std::string& value, bool click) {
+  // The editor shows while the edit starts; until the cycle fills it, it has
+  // nothing of the user's to commit.
+  const QPointer<QWidget> alive(editor);
+  editor->Starting = true;
+  const bool begun = BeginEdit(href, value, click);
+  if (alive) editor->Starting = false;
+  return begun;
+}
+
 bool TParamEditCycle::ControlUpdate(TObject*, const std::string& href, std::string value) {
   const std::string& empty = m_host->HostOptions().emptyParam;
   if (value.empty() && !empty.empty()) value = empty;
@@ -476,7 +487,7 @@ void TParamEditCycle::StartParamEdit(const TParamAddress& a, const TRect& rect) 
     const auto [p, w] = Placed(cls, R, TPoint(R.Left, R.Top - 2), std::max(least, rw), least);
     m_date->SetBounds(p.X, p.Y, w, m_date->sizeHint().height());
     m_date->show();
-    if (!BeginEdit(href, value, click)) return;
+    if (!Begin(m_date, href, value, click)) return;
     TDateTime v = 0;
     if (cls == "DATE") {
       if (TryStrToDate(value, v)) m_date->SetDate(v);
@@ -496,7 +507,7 @@ void TParamEditCycle::StartParamEdit(const TParamAddress& a, const TRect& rect) 
     const auto [p, w] = Placed(cls, R, TPoint(R.Left, R.Top - 2), std::max(std::max(16, rw) + 24, least), least);
     m_spin->SetBounds(p.X, p.Y, w, m_spin->sizeHint().height());
     m_spin->show();
-    if (!BeginEdit(href, value, click)) return;
+    if (!Begin(m_spin, href, value, click)) return;
     m_spin->SetText(value);
     WidenToShow(m_spin, m_spin->Text());
     m_spin->raise();
@@ -522,7 +533,7 @@ void TParamEditCycle::StartParamEdit(const TParamAddress& a, const TRect& rect) 
     }
     box->SetBounds(p.X, p.Y, w, box->sizeHint().height());
     box->show();
-    if (!BeginEdit(href, value, click)) return;
+    if (!(mask ? Begin(m_mask, href, value, click) : Begin(m_edit, href, value, click))) return;
     if (mask) {
       m_mask->SetEditMask(InvHTMLPrep(props));
       m_mask->SetText(value);

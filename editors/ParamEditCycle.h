@@ -215,6 +215,9 @@ class TParamEditCycle {
   // decoded) and, when click, the host's click event right after it: value
   // is what an editor then opens with. False when the host was freed meanwhile.
   bool BeginEdit(const std::string& href, std::string& value, bool click, bool start = true);
+  // BeginEdit for a popup editor shown over the parameter meanwhile.
+  template <class E>
+  bool Begin(E* editor, const std::string& href, std::string& value, bool click);
   // The click event; value is what the cycle commits. False when the host was freed meanwhile.
   bool Click(const std::string& href, std::string& value);
   // A stored value as an editor shows it: the empty-parameter text as empty, entities decoded.

@@ -98,7 +98,7 @@ void TPopupListBox::changeEvent(QEvent* e) {
 }
 
 void TPopupListBox::LoseActivation() {
-  if (isVisible()) CloseEditor();  // a click elsewhere changes nothing
+  if (isVisible() && !Starting) CloseEditor();  // a click elsewhere changes nothing
 }
 
 void TPopupListBox::mouseReleaseEvent(QMouseEvent* e) {

@@ -52,6 +52,10 @@ class TPopupEditorT : public Base {
   TNotifyEvent OnReturn;
   /// Called whenever the editor closes, whatever the reason.
   TNotifyEvent OnClose;
+  /// Set by the host while it starts an edit in the shown editor (the start's
+  /// handlers run, and a dialog of theirs may take the activation): the editor
+  /// holds nothing of the user's yet, and losing the activation ends nothing.
+  bool Starting = false;
 
   /// Raises now the commit that a loss of the activation left waiting (see
   /// CloseOnDeactivation), if any, and then OnClose; false when a handler
@@ -90,9 +94,10 @@ class TPopupEditorT : public Base {
   /// editor) in a nested event loop: the editor hides and gives the focus back
   /// at once, but the commit of this edit's href and text (and OnClose after
   /// it) is raised once that delivery has returned, or earlier by FlushCommit.
-  /// Nothing is raised once the editor is gone.
+  /// Nothing is raised once the editor is gone, and nothing ends while the
+  /// host is Starting the edit.
   void CloseOnDeactivation(bool commit, const std::string& text) {
-    if (m_closing) return;
+    if (Starting || m_closing) return;
     if (!commit) {
       CloseEditor();
       return;

@@ -189,6 +189,33 @@ TEST_F(EditCycle, AStartEndsTheEditStillOpen) {
   }
 }
 
+// An edit-start handler that runs a modal dialog: the editor, shown over the
+// parameter meanwhile, holds nothing of the user's yet, so losing the
+// activation to the dialog ends nothing; it opens with its value after.
+TEST_F(EditCycle, ADialogOfTheEditStartEndsNoEditor) {
+  for (const Editor& e : kEditors) {
+    SCOPED_TRACE(e.cls);
+    events.clear();
+    label->SetHTML(Anchor(e));
+    label->OnParamEditStart = [this](TObject*, const std::string& h, std::string& v) {
+      events.push_back("start " + h + "=" + v);
+      QDialog confirm(&window);
+      QTimer::singleShot(10, &confirm, &QDialog::accept);
+      confirm.exec();
+    };
+    Click("p");
+    QWidget* editor = EditorOf(label, e.cls);
+    EXPECT_EQ(events, (std::vector<std::string>{std::string("start p=") + e.value})) << "no commit";
+    ASSERT_TRUE(editor->isVisible());
+    ASSERT_TRUE(editor->isActiveWindow());
+    Key(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(events.back(), std::string("done p=") + e.value);
+    EXPECT_EQ(label->GetParam("p"), e.value);
+    Activate(&window);
+  }
+}
+
 // One picker serves TIME and DATE parameters: a date opened after a time edit
 // shows (and commits) its own date.
 TEST_F(EditCycle, DateAfterTimeShowsItsOwnDate) {

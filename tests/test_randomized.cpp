@@ -170,9 +170,10 @@ TEST(Randomized, LabelFreedByTheExitOfItsOpeningMenu) {
 // A click on a DATE parameter shows the picker and then raises OnParamPrepare;
 // the application's handler runs a modal dialog, the picker loses the
 // activation and commits: OnParamEditDone (and the write) come before the
-// edit's OnParamEditStart. Seed 76466853 (400 steps, a long run), shrunk to
-// 2 steps.
-TEST(Randomized, DISABLED_ListBoxPickerCommitsBeforeItsEditStarts) {
+// edit's OnParamEditStart. An editor now ends nothing while its edit starts,
+// and takes the activation once it holds the value. Seed 76466853 (400
+// steps, a long run), shrunk to 2 steps.
+TEST(Randomized, ListBoxPickerCommitsBeforeItsEditStarts) {
   Replay("listbox", 76466853, "arm:976:129:996 click:439:432:463");
 }
 
