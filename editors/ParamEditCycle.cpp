@@ -212,7 +212,7 @@ bool TParamEditCycle::Click(const std::string& href, std::string& value) {
   return true;
 }
 
-bool TParamEditCycle::BeginEdit(const std::string& href, std::string& value, bool click, bool start) {
+bool TParamEditCycle::BeginEdit(const std::string& href, std::string& value, bool click, bool start, bool* ended) {
   if (!start)
     value = Decoded(value);
   else if (!PrepareParam(href, value))
@@ -223,8 +223,21 @@ bool TParamEditCycle::BeginEdit(const std::string& href, std::string& value, boo
   std::string clicked = value;
   // A host that writes the clicked value itself leaves it unchanged here.
   if (!Click(href, clicked)) return false;
-  if (clicked != value && !ControlUpdate(nullptr, href, clicked)) return false;
-  // Whatever the click wrote is what an editor opens with; the edit goes on.
+  if (clicked != value) {
+    // The click's new value is committed, and its edit done ends this cycle.
+    if (!ControlUpdate(nullptr, href, clicked)) return false;
+    if (ended) {
+      *ended = true;
+      return true;
+    }
+    // An editor goes on with the value written, in a cycle of its own.
+    if (!RawValue(href, value)) value = HTMLPrep(clicked);  // the item is gone: the click's value
+    if (!PrepareParam(href, value)) return false;
+    m_host->HostSetEditing(true);
+    return true;
+  }
+  // Whatever a host that writes the click's value itself wrote is what an
+  // editor opens with; the edit goes on.
   std::string after;
   RawValue(href, after);
   if (after != before) value = Decoded(after);
@@ -428,7 +441,8 @@ void TParamEditCycle::StartParamEdit(const TParamAddress& a, const TRect& rect) 
     // A plain link, a toggle or a class of no editor: the click is all there is.
     if (!click) return;
     m_host->HostSetEditing(true);
-    if (BeginEdit(href, value, true, !toggled)) m_host->HostSetEditing(false);
+    bool ended = false;
+    if (BeginEdit(href, value, true, !toggled, &ended)) m_host->HostSetEditing(false);
     return;
   }
 
@@ -559,11 +573,15 @@ void TParamEditCycle::StartParamEdit(const TParamAddress& a, const TRect& rect) 
     StartParamDir(TParamAddress{m_item, href}, value, D);
     if (!alive.expired()) m_host->HostSetEditing(false);
   } else if (cls == "QUERY") {
-    if (!BeginEdit(href, value, click)) return;
+    // A click that wrote a value has answered the query.
+    bool ended = false;
+    if (!BeginEdit(href, value, click, true, &ended) || ended) return;
     TParamEvent query = Event(TParamEventKind::Query, href, value);
     if (Raise(query)) ControlUpdate(nullptr, href, query.value);
   } else if (cls == "CUSTOM") {
-    if (!BeginEdit(href, value, click)) return;
+    // A click that wrote a value has done the application's edit.
+    bool ended = false;
+    if (!BeginEdit(href, value, click, true, &ended) || ended) return;
     m_host->HostSetEditing(true);
     const auto [p, w] = Placed(cls, R, TPoint(R.Left, R.Top), rw, rw);
     TParamEvent custom = Event(TParamEventKind::CustomEdit, href, value);

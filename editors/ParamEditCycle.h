@@ -213,8 +213,10 @@ class TParamEditCycle {
                      TStringList& list);
   // The edit start of href (PrepareParam; with start false only the value
   // decoded) and, when click, the host's click event right after it: value
-  // is what an editor then opens with. False when the host was freed meanwhile.
-  bool BeginEdit(const std::string& href, std::string& value, bool click, bool start = true);
+  // is what an editor then opens with. A click whose new value was committed
+  // has ended the cycle: with ended given it is set (nothing goes on), else
+  // the editor goes on in a cycle of its own. False when the host was freed meanwhile.
+  bool BeginEdit(const std::string& href, std::string& value, bool click, bool start = true, bool* ended = nullptr);
   // BeginEdit for a popup editor shown over the parameter meanwhile.
   template <class E>
   bool Begin(E* editor, const std::string& href, std::string& value, bool click);

@@ -233,12 +233,24 @@ TEST(Randomized, TreeViewClearedByTheClickOfAFolder) {
 
 // The OnParamClick handler of a CUSTOM parameter changes the value: the
 // click's write raises OnParamEditDone, and the edit then goes on with
-// OnParamCustomEdit, after its cycle has ended. Seed 77391604 (400 steps, a
-// long run), shrunk to 6 steps.
-TEST(Randomized, DISABLED_ItemDelegateCustomEditAfterTheClicksWrite) {
+// OnParamCustomEdit, after its cycle has ended. A CUSTOM or QUERY edit now
+// ends with the click's write; an editor goes on in a cycle of its own.
+// Seed 77391604 (400 steps, a long run), shrunk to 6 steps.
+TEST(Randomized, ItemDelegateCustomEditAfterTheClicksWrite) {
   Replay("delegate", 77391604,
          "rewrite:179:189:290 click:918:32:932 key:878:325:452 click:122:628:829 arm:45:0:723 "
          "press:653:634:423");
+}
+
+// The same for the classes that go on after the click: a click handler
+// changes a DATE value (its edit done), the picker then opens and its commit
+// raises a second OnParamEditDone in the cycle that had ended; a QUERY's
+// OnParamQuery comes after the click's edit done. The picker now opens in a
+// cycle of its own, and the query ends with the click's write. Seed 1, steps
+// written while mending the row above.
+TEST(Randomized, TreeViewEditorAfterTheClicksWrite) {
+  Replay("treeview", 1, "arm:0:0:1 click:1:0:7 key:6:1:1");
+  Replay("treeview", 1, "arm:0:0:1 click:1:3:7 key:6:1:1");
 }
 
 TEST(Randomized, Label) { RunControl("label"); }
