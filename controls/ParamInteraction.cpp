@@ -417,17 +417,22 @@ bool TParamInteraction::MouseUp(TMouseButton, const TPoint& p) {
   // As a button: only a release over the widget that took the press, in the
   // same item (rows may have moved under the pointer meanwhile).
   if (hit.controlId.empty() || hit.controlId != pressedId || hit.item != pressedItem) return true;
+  TParamItem item = hit.item;
   if (UpperCase(hit.controlType) == "CHECK") {
-    std::string markup = m_host->ItemMarkup(hit.item);
+    std::string markup = m_host->ItemMarkup(item);
     if (SetControlValue(markup, hit.controlId, UpperCase(hit.controlValue) == "TRUE" ? "FALSE" : "TRUE")) {
       const auto alive = m_life.Watch();
-      const bool written = m_host->WriteItemMarkup(hit.item, markup);
+      // The item is followed through its write: a sorted list may move it.
+      m_pressedItem = item;
+      const bool written = m_host->WriteItemMarkup(item, markup);
       if (alive.expired()) return false;
+      item = m_pressedItem;
+      m_pressedItem = kNoParamItem;
       if (!written) return true;  // refused: the widget keeps its value and was not clicked
     }
   }
   TParamEvent e{TParamEventKind::ControlClick};
-  e.item = hit.item;
+  e.item = item;
   e.point = p;
   e.controlId = hit.controlId;
   e.controlType = hit.controlType;

@@ -214,7 +214,7 @@ bool TParamEditCycle::Click(const std::string& href, std::string& value) {
   return true;
 }
 
-bool TParamEditCycle::BeginEdit(const std::string& href, std::string& value, bool click, bool start) {
+bool TParamEditCycle::BeginEdit(const std::string& href, std::string& value, bool click, bool start, bool* ended) {
   if (!start)
     value = Decoded(value);
   else if (!PrepareParam(href, value))
@@ -225,13 +225,37 @@ bool TParamEditCycle::BeginEdit(const std::string& href, std::string& value, boo
   std::string clicked = value;
   // A host that writes the clicked value itself leaves it unchanged here.
   if (!Click(href, clicked)) return false;
-  if (clicked != value && !ControlUpdate(nullptr, href, clicked)) return false;
-  // Whatever the click wrote is what an editor opens with; the edit goes on.
+  if (clicked != value) {
+    // The click's new value is committed, and its edit done ends this cycle.
+    if (!ControlUpdate(nullptr, href, clicked)) return false;
+    if (ended) {
+      *ended = true;
+      return true;
+    }
+    // An editor goes on with the value written, in a cycle of its own.
+    if (!RawValue(href, value)) value = HTMLPrep(clicked);  // the item is gone: the click's value
+    if (!PrepareParam(href, value)) return false;
+    m_host->HostSetEditing(true);
+    return true;
+  }
+  // Whatever a host that writes the click's value itself wrote is what an
+  // editor opens with; the edit goes on.
   std::string after;
   RawValue(href, after);
   if (after != before) value = Decoded(after);
   m_host->HostSetEditing(true);
   return true;
+}
+
+template <class E>
+bool TParamEditCycle::Begin(E* editor, const std::string& href, std::string& value, bool click) {
+  // The editor shows while the edit starts; until the cycle fills it, it has
+  // nothing of the user's to commit.
+  const QPointer<QWidget> alive(editor);
+  editor->Starting = true;
+  const bool begun = BeginEdit(href, value, click);
+  if (alive) editor->Starting = false;
+  return begun;
 }
 
 bool TParamEditCycle::ControlUpdate(TObject*, const std::string& href, std::string value) {
@@ -384,8 +408,8 @@ void TParamEditCycle::WidenToShow(E* editor, const std::string& text) {
 
 bool TParamEditCycle::FlushCommits() {
   const auto alive = m_life.Watch();
-  return m_edit->FlushCommit() && !alive.expired() && m_spin->FlushCommit() && !alive.expired() &&
-         m_mask->FlushCommit() && !alive.expired() && m_date->FlushCommit() && !alive.expired();
+  return m_edit->EndEdit() && !alive.expired() && m_spin->EndEdit() && !alive.expired() && m_mask->EndEdit() &&
+         !alive.expired() && m_date->EndEdit() && !alive.expired() && m_list->EndEdit() && !alive.expired();
 }
 
 void TParamEditCycle::StartParamEdit(const TParamAddress& a, const TRect& rect) {
@@ -419,7 +443,8 @@ void TParamEditCycle::StartParamEdit(const TParamAddress& a, const TRect& rect) 
     // A plain link, a toggle or a class of no editor: the click is all there is.
     if (!click) return;
     m_host->HostSetEditing(true);
-    if (BeginEdit(href, value, true, !toggled)) m_host->HostSetEditing(false);
+    bool ended = false;
+    if (BeginEdit(href, value, true, !toggled, &ended)) m_host->HostSetEditing(false);
     return;
   }
 
@@ -478,7 +503,7 @@ void TParamEditCycle::StartParamEdit(const TParamAddress& a, const TRect& rect) 
     const auto [p, w] = Placed(cls, R, TPoint(R.Left, R.Top - 2), std::max(least, rw), least);
     m_date->SetBounds(p.X, p.Y, w, m_date->sizeHint().height());
     m_date->show();
-    if (!BeginEdit(href, value, click)) return;
+    if (!Begin(m_date, href, value, click)) return;
     TDateTime v = 0;
     if (cls == "DATE") {
       if (TryStrToDate(value, v)) m_date->SetDate(v);
@@ -498,7 +523,7 @@ void TParamEditCycle::StartParamEdit(const TParamAddress& a, const TRect& rect) 
     const auto [p, w] = Placed(cls, R, TPoint(R.Left, R.Top - 2), std::max(std::max(16, rw) + 24, least), least);
     m_spin->SetBounds(p.X, p.Y, w, m_spin->sizeHint().height());
     m_spin->show();
-    if (!BeginEdit(href, value, click)) return;
+    if (!Begin(m_spin, href, value, click)) return;
     m_spin->SetText(value);
     WidenToShow(m_spin, m_spin->Text());
     m_spin->raise();
@@ -524,7 +549,7 @@ void TParamEditCycle::StartParamEdit(const TParamAddress& a, const TRect& rect) 
     }
     box->SetBounds(p.X, p.Y, w, box->sizeHint().height());
     box->show();
-    if (!BeginEdit(href, value, click)) return;
+    if (!(mask ? Begin(m_mask, href, value, click) : Begin(m_edit, href, value, click))) return;
     if (mask) {
       m_mask->SetEditMask(InvHTMLPrep(props));
       m_mask->SetText(value);
@@ -550,11 +575,15 @@ void TParamEditCycle::StartParamEdit(const TParamAddress& a, const TRect& rect) 
     StartParamDir(TParamAddress{m_item, href}, value, D);
     if (!alive.expired()) m_host->HostSetEditing(false);
   } else if (cls == "QUERY") {
-    if (!BeginEdit(href, value, click)) return;
+    // A click that wrote a value has answered the query.
+    bool ended = false;
+    if (!BeginEdit(href, value, click, true, &ended) || ended) return;
     TParamEvent query = Event(TParamEventKind::Query, href, value);
     if (Raise(query)) ControlUpdate(nullptr, href, query.value);
   } else if (cls == "CUSTOM") {
-    if (!BeginEdit(href, value, click)) return;
+    // A click that wrote a value has done the application's edit.
+    bool ended = false;
+    if (!BeginEdit(href, value, click, true, &ended) || ended) return;
     m_host->HostSetEditing(true);
     const auto [p, w] = Placed(cls, R, TPoint(R.Left, R.Top), rw, rw);
     TParamEvent custom = Event(TParamEventKind::CustomEdit, href, value);

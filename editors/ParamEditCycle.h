@@ -156,9 +156,11 @@ class PARAMCONTROLS_EXPORT TParamEditCycle {
 
   /// Starts editing parameter a, whose rectangle (widget coordinates) is rect.
   void StartParamEdit(const TParamAddress& a, const TRect& rect);
-  /// Raises the commits that editors closed by a loss of the activation still
-  /// hold (they come once Qt's delivery of the activation change has returned);
-  /// a host calls it before it addresses a new edit. False when the host was freed meanwhile.
+  /// Ends the edits still open: an editor still open ends as losing the
+  /// activation would end it, and the commits that editors closed by a loss of
+  /// the activation still hold (they come once Qt's delivery of the activation
+  /// change has returned) are raised. One edit runs at a time: a host calls it
+  /// before it addresses a new edit. False when the host was freed meanwhile.
   bool FlushCommits();
   /// Turns a stored value into what an editor shows and raises the edit-start event.
   /// False when the host was freed meanwhile.
@@ -213,8 +215,13 @@ class PARAMCONTROLS_EXPORT TParamEditCycle {
                      TStringList& list);
   // The edit start of href (PrepareParam; with start false only the value
   // decoded) and, when click, the host's click event right after it: value
-  // is what an editor then opens with. False when the host was freed meanwhile.
-  bool BeginEdit(const std::string& href, std::string& value, bool click, bool start = true);
+  // is what an editor then opens with. A click whose new value was committed
+  // has ended the cycle: with ended given it is set (nothing goes on), else
+  // the editor goes on in a cycle of its own. False when the host was freed meanwhile.
+  bool BeginEdit(const std::string& href, std::string& value, bool click, bool start = true, bool* ended = nullptr);
+  // BeginEdit for a popup editor shown over the parameter meanwhile.
+  template <class E>
+  bool Begin(E* editor, const std::string& href, std::string& value, bool click);
   // The click event; value is what the cycle commits. False when the host was freed meanwhile.
   bool Click(const std::string& href, std::string& value);
   // A stored value as an editor shows it: the empty-parameter text as empty, entities decoded.

@@ -53,9 +53,10 @@ void TPopupMaskEdit::keyPressEvent(QKeyEvent* e) {
 
 void TPopupMaskEdit::changeEvent(QEvent* e) {
   TPopupEditorT<TMaskEdit>::changeEvent(e);
-  if (!Deactivated(e)) return;
-  CloseOnDeactivation(!Done && isVisible() && Validate(), Text());
+  if (Deactivated(e)) LoseActivation();
 }
+
+void TPopupMaskEdit::LoseActivation() { CloseOnDeactivation(!Done && isVisible() && Validate(), Text()); }
 
 // -------------------------------------------------------------- TPopupListBox
 
@@ -92,10 +93,14 @@ void TPopupListBox::keyPressEvent(QKeyEvent* e) {
 
 void TPopupListBox::changeEvent(QEvent* e) {
   if (Deactivated(e)) {
-    if (isVisible()) CloseEditor();  // a click elsewhere changes nothing
+    LoseActivation();
     return;
   }
   TPopupEditorT<TListBox>::changeEvent(e);
+}
+
+void TPopupListBox::LoseActivation() {
+  if (isVisible() && !Starting) CloseEditor();  // a click elsewhere changes nothing
 }
 
 void TPopupListBox::mouseReleaseEvent(QMouseEvent* e) {
@@ -130,9 +135,11 @@ void TPopupDatePicker::keyPressEvent(QKeyEvent* e) {
 void TPopupDatePicker::changeEvent(QEvent* e) {
   TPopupEditorT<TDateTimePicker>::changeEvent(e);
   // The calendar drop-down taking the activation does not end the edit.
-  if (Deactivated(e) && !DroppedDown() && isVisible()) {
-    CloseOnDeactivation(!Done, ResultText());
-  }
+  if (Deactivated(e) && !DroppedDown()) LoseActivation();
+}
+
+void TPopupDatePicker::LoseActivation() {
+  if (isVisible()) CloseOnDeactivation(!Done, ResultText());
 }
 
 void TPopupDatePicker::focusOutEvent(QFocusEvent* e) {

@@ -54,6 +54,10 @@ class TPopupEditorT : public Base {
   TNotifyEvent OnReturn;
   /// Called whenever the editor closes, whatever the reason.
   TNotifyEvent OnClose;
+  /// Set by the host while it starts an edit in the shown editor (the start's
+  /// handlers run, and a dialog of theirs may take the activation): the editor
+  /// holds nothing of the user's yet, and losing the activation ends nothing.
+  bool Starting = false;
 
   /// Raises now the commit that a loss of the activation left waiting (see
   /// CloseOnDeactivation), if any, and then OnClose; false when a handler
@@ -71,6 +75,13 @@ class TPopupEditorT : public Base {
   }
   /// True while a commit of a lost activation waits to be raised.
   bool CommitPending() const { return !m_pending.empty(); }
+  /// Ends an edit still open as losing the activation would end it, and
+  /// raises its commit (if any) at once: a host calls it before it starts
+  /// another edit. False when a handler freed the editor (with its host).
+  bool EndEdit() {
+    if (QWidget::isVisible()) LoseActivation();
+    return FlushCommit();
+  }
 
  protected:
   /// Reports the text; false when the handler freed the editor (with its host).
@@ -85,14 +96,22 @@ class TPopupEditorT : public Base {
   /// editor) in a nested event loop: the editor hides and gives the focus back
   /// at once, but the commit of this edit's href and text (and OnClose after
   /// it) is raised once that delivery has returned, or earlier by FlushCommit.
-  /// Nothing is raised once the editor is gone.
+  /// Nothing is raised once the editor is gone, and nothing ends while the
+  /// host is Starting the edit.
   void CloseOnDeactivation(bool commit, const std::string& text) {
+    if (Starting || m_closing) return;
     if (!commit) {
       CloseEditor();
       return;
     }
+    // Hiding an editor that still has the activation (a host ending the edit)
+    // deactivates it once more: that ends nothing further.
+    QPointer<QWidget> alive(this);
+    m_closing = true;
     QWidget::hide();
     if (m_host) m_host->setFocus(Qt::OtherFocusReason);
+    if (!alive) return;
+    m_closing = false;
     m_pending.emplace_back(Param, text);
     QMetaObject::invokeMethod(this, [this] { FlushCommit(); }, Qt::QueuedConnection);
   }
@@ -125,10 +144,13 @@ class TPopupEditorT : public Base {
   }
   /// True when e is the editor's window losing the activation.
   bool Deactivated(QEvent* e) const { return e->type() == QEvent::ActivationChange && !QWidget::isActiveWindow(); }
+  /// What losing the activation does to the open editor: each editor's rule.
+  virtual void LoseActivation() = 0;
 
  private:
   QPointer<QWidget> m_host;
   std::deque<std::pair<std::string, std::string>> m_pending;  // href and text of deactivation commits
+  bool m_closing = false;  // CloseOnDeactivation is hiding the editor
 };
 
 /// The edit box and the spin edit: Return commits before the base class sees
@@ -162,7 +184,10 @@ class TPopupTextEditorT : public TPopupEditorT<Base> {
   /// Losing the activation closes and commits (unless a key ended the edit).
   void changeEvent(QEvent* e) override {
     TPopupEditorT<Base>::changeEvent(e);
-    if (!this->Deactivated(e) || ContextMenuOpen) return;
+    if (this->Deactivated(e) && !ContextMenuOpen) LoseActivation();
+  }
+  /// Closes, committing unless a key ended the edit (the edit box only while it is visible).
+  void LoseActivation() override {
     if (DeactivationNeedsVisible() && !this->isVisible()) return;
     this->CloseOnDeactivation(!Done, this->Text());
   }
@@ -209,6 +234,7 @@ class PARAMCONTROLS_EXPORT TPopupMaskEdit : public TPopupEditorT<TMaskEdit> {
   void keyPressEvent(QKeyEvent* e) override;
   /// Losing the activation commits a valid value and closes.
   void changeEvent(QEvent* e) override;
+  void LoseActivation() override;
 };
 
 /// The list of LIST parameters: a click or Return chooses an entry, anything else changes nothing.
@@ -224,6 +250,7 @@ class PARAMCONTROLS_EXPORT TPopupListBox : public TPopupEditorT<TListBox> {
   void keyPressEvent(QKeyEvent* e) override;
   /// Losing the activation closes the list without a commit.
   void changeEvent(QEvent* e) override;
+  void LoseActivation() override;
   /// A left click on an entry commits it and closes the list.
   void mouseReleaseEvent(QMouseEvent* e) override;
 
@@ -249,6 +276,7 @@ class PARAMCONTROLS_EXPORT TPopupDatePicker : public TPopupEditorT<TDateTimePick
   void keyPressEvent(QKeyEvent* e) override;
   /// Losing the activation commits and closes, unless the picker's own calendar took it.
   void changeEvent(QEvent* e) override;
+  void LoseActivation() override;
   /// The focus moving to another control of the window hides the picker.
   void focusOutEvent(QFocusEvent* e) override;
 };

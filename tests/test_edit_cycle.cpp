@@ -161,6 +161,63 @@ TEST_F(EditCycle, WaitingCommitComesBeforeTheNextEdit) {
   EXPECT_EQ(label->EditCycle()->Edit()->Text(), "two");
 }
 
+// One edit runs at a time: a start while an editor is still open (it kept the
+// activation: nothing else took it) first ends that edit as losing the
+// activation would, also when the new edit is of the same parameter or opens
+// the same editor. A list closes without a commit.
+TEST_F(EditCycle, AStartEndsTheEditStillOpen) {
+  std::vector<Editor> rows(std::begin(kEditors), std::end(kEditors));
+  rows.push_back({"LIST", "red", "red|green"});
+  for (const Editor& e : rows) {
+    for (const char* next : {"b", "a"}) {
+      SCOPED_TRACE(std::string(e.cls) + ", then " + next);
+      events.clear();
+      label->SetHTML(Anchor(e, "a") + " <a href=\"b\" class=\"EDIT\">two</a>");
+      Click("a");
+      QWidget* editor = std::string(e.cls) == "LIST" ? label->EditCycle()->ListBox() : EditorOf(label, e.cls);
+      ASSERT_TRUE(editor->isVisible());
+      ASSERT_TRUE(editor->isActiveWindow());
+      Click(next);
+      std::vector<std::string> expected{std::string("start a=") + e.value};
+      if (std::string(e.cls) != "LIST") expected.push_back(std::string("done a=") + e.value);
+      expected.push_back(std::string("start ") + next + "=" + (next == std::string("b") ? "two" : e.value));
+      EXPECT_EQ(events, expected);
+      EXPECT_EQ(label->GetParam("a"), e.value);
+      Key(Qt::Key_Escape);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(events.size(), expected.size()) << "nothing more when the new edit is cancelled";
+      Activate(&window);
+    }
+  }
+}
+
+// An edit-start handler that runs a modal dialog: the editor, shown over the
+// parameter meanwhile, holds nothing of the user's yet, so losing the
+// activation to the dialog ends nothing; it opens with its value after.
+TEST_F(EditCycle, ADialogOfTheEditStartEndsNoEditor) {
+  for (const Editor& e : kEditors) {
+    SCOPED_TRACE(e.cls);
+    events.clear();
+    label->SetHTML(Anchor(e));
+    label->OnParamEditStart = [this](TObject*, const std::string& h, std::string& v) {
+      events.push_back("start " + h + "=" + v);
+      QDialog confirm(&window);
+      QTimer::singleShot(10, &confirm, &QDialog::accept);
+      confirm.exec();
+    };
+    Click("p");
+    QWidget* editor = EditorOf(label, e.cls);
+    EXPECT_EQ(events, (std::vector<std::string>{std::string("start p=") + e.value})) << "no commit";
+    ASSERT_TRUE(editor->isVisible());
+    ASSERT_TRUE(editor->isActiveWindow());
+    Key(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(events.back(), std::string("done p=") + e.value);
+    EXPECT_EQ(label->GetParam("p"), e.value);
+    Activate(&window);
+  }
+}
+
 // One picker serves TIME and DATE parameters: a date opened after a time edit
 // shows (and commits) its own date.
 TEST_F(EditCycle, DateAfterTimeShowsItsOwnDate) {

@@ -159,6 +159,13 @@ TEST_P(SortedListWrites, TheItemTakesItsNewTextAndMovesWithItsState) {
   int object = 7;
   h.list->Items()->SetObjects(0, &object);
   const int last = h.list->Count() - 1;
+  // The event that reports the write names the item: where it went, once written.
+  int reported = -2;
+  h.list->OnParamChanged = [&](TObject*, int item, const std::string&, const std::string&, std::string&) {
+    reported = item;
+  };
+  h.list->OnControlClick = [&](TObject*, int, int, int item, const std::string&, const std::string&,
+                               const std::string&) { reported = item; };
 
   switch (c.write) {
     case SortedWrite::Commit: h.EditTo(0, "p", "zebra"); break;
@@ -174,6 +181,11 @@ TEST_P(SortedListWrites, TheItemTakesItsNewTextAndMovesWithItsState) {
     EXPECT_EQ(h.checks->GetState(last), cbChecked) << "the check state moved with the item";
     EXPECT_EQ(h.checks->GetIndent(last), 1) << "the indent moved with the item";
     EXPECT_EQ(h.checks->GetState(0), cbUnchecked);
+  }
+  if (c.write != SortedWrite::SetParam) {
+    // The list box reports a commit's change before its write.
+    const bool before = c.kind == Kind::ListBox && c.write == SortedWrite::Commit;
+    EXPECT_EQ(reported, before ? 0 : last) << "the report names the written item";
   }
   if (c.write == SortedWrite::Commit) {
     EXPECT_EQ(h.list->EditedItem(), last) << "the edit's addressing followed the item";

@@ -598,8 +598,9 @@ TEST_F(ParamTree, ClickEventOnceRightAfterTheEditStartAsInTheLabel) {
   delete label;
 }
 
-// A click handler's new value is committed as an edit, and the editor then
-// opens with it; its own commit goes into the same node.
+// A click handler's new value is committed as an edit, which ends that
+// cycle; the editor then opens with it in a cycle of its own (its own prepare
+// and edit start), and its own commit goes into the same node.
 TEST_F(ParamTree, AClickHandlersValueIsCommittedAndTheEditorOpensWithIt) {
   Build();
   RecordAll();
@@ -615,7 +616,8 @@ TEST_F(ParamTree, AClickHandlersValueIsCommittedAndTheEditorOpensWithIt) {
   EXPECT_EQ(Node(2)->Text(), "Move to <a href=\"dest\" class=\"EDIT\">a &amp; b</a>");
   EXPECT_EQ(events, (std::vector<std::string>{"prepare 2 dest=junk", "start 2 dest=junk", "click 2 dest=junk",
                                               "done 2 dest=a & b", "select 2 dest=a &amp; b",
-                                              "changed 2 dest junk->a &amp; b"}));
+                                              "changed 2 dest junk->a &amp; b", "prepare 2 dest=a & b",
+                                              "start 2 dest=a & b"}));
   Key(Qt::Key_End);
   Type("!");
   Key(Qt::Key_Return);

@@ -141,9 +141,10 @@ TEST(Randomized, ItemDelegateFreedByTheExitOfALeave) {
 // parameter then opens the folder dialog, the picker loses the activation
 // and commits its date into p6 after all: an EditDone whose EditStart the
 // session already closed. Two cycles of one parameter open at once, which
-// the session counts as one. Seed 75688449 (400 steps, a long run), shrunk
-// to 4 steps.
-TEST(Randomized, DISABLED_ItemDelegateSecondCycleOfAParameterWhileItsPickerIsOpen) {
+// the session counts as one. One edit now runs at a time: a start first ends
+// an editor still open as losing the activation would (the picker commits).
+// Seed 75688449 (400 steps, a long run), shrunk to 4 steps.
+TEST(Randomized, ItemDelegateSecondCycleOfAParameterWhileItsPickerIsOpen) {
   Replay("delegate", 75688449, "press:313:556:354 struct:5:332:116 click:572:17:419 click:166:114:114");
 }
 
@@ -171,9 +172,10 @@ TEST(Randomized, LabelFreedByTheExitOfItsOpeningMenu) {
 // A click on a DATE parameter shows the picker and then raises OnParamPrepare;
 // the application's handler runs a modal dialog, the picker loses the
 // activation and commits: OnParamEditDone (and the write) come before the
-// edit's OnParamEditStart. Seed 76466853 (400 steps, a long run), shrunk to
-// 2 steps.
-TEST(Randomized, DISABLED_ListBoxPickerCommitsBeforeItsEditStarts) {
+// edit's OnParamEditStart. An editor now ends nothing while its edit starts,
+// and takes the activation once it holds the value. Seed 76466853 (400
+// steps, a long run), shrunk to 2 steps.
+TEST(Randomized, ListBoxPickerCommitsBeforeItsEditStarts) {
   Replay("listbox", 76466853, "arm:976:129:996 click:439:432:463");
 }
 
@@ -202,11 +204,13 @@ TEST(Randomized, ListBoxItemDeletedByThePrepareOfItsEdit) {
 }
 
 // A sorted check list: the commit of a MASK edit writes its item, which the
-// sort moves to another place; OnParamChanged then names the item that took
-// the old place, and the session, which expects a write to keep the order,
-// finds the items out of order. Seed 76844191 (400 steps, a long run),
-// shrunk to 6 steps.
-TEST(Randomized, DISABLED_CheckListSortedWriteMovesTheEditedItem) {
+// sort moves to another place. The control's OnParamChanged names the item
+// where it went, but the session read that index with the ids of before the
+// move (so it named the item that took the place), and expected a write to
+// keep the order. The session's ids now follow a sorted list's items at every
+// event, and it compares a sorted list's items by id. Seed 76844191 (400
+// steps, a long run), shrunk to 6 steps.
+TEST(Randomized, CheckListSortedWriteMovesTheEditedItem) {
   Replay("checklist", 76844191,
          "struct:596:492:541 key:704:619:281 key:835:828:932 rewrite:147:864:234 struct:16:291:865 "
          "key:145:853:648");
@@ -231,12 +235,24 @@ TEST(Randomized, TreeViewClearedByTheClickOfAFolder) {
 
 // The OnParamClick handler of a CUSTOM parameter changes the value: the
 // click's write raises OnParamEditDone, and the edit then goes on with
-// OnParamCustomEdit, after its cycle has ended. Seed 77391604 (400 steps, a
-// long run), shrunk to 6 steps.
-TEST(Randomized, DISABLED_ItemDelegateCustomEditAfterTheClicksWrite) {
+// OnParamCustomEdit, after its cycle has ended. A CUSTOM or QUERY edit now
+// ends with the click's write; an editor goes on in a cycle of its own.
+// Seed 77391604 (400 steps, a long run), shrunk to 6 steps.
+TEST(Randomized, ItemDelegateCustomEditAfterTheClicksWrite) {
   Replay("delegate", 77391604,
          "rewrite:179:189:290 click:918:32:932 key:878:325:452 click:122:628:829 arm:45:0:723 "
          "press:653:634:423");
+}
+
+// The same for the classes that go on after the click: a click handler
+// changes a DATE value (its edit done), the picker then opens and its commit
+// raises a second OnParamEditDone in the cycle that had ended; a QUERY's
+// OnParamQuery comes after the click's edit done. The picker now opens in a
+// cycle of its own, and the query ends with the click's write. Seed 1, steps
+// written while mending the row above.
+TEST(Randomized, TreeViewEditorAfterTheClicksWrite) {
+  Replay("treeview", 1, "arm:0:0:1 click:1:0:7 key:6:1:1");
+  Replay("treeview", 1, "arm:0:0:1 click:1:3:7 key:6:1:1");
 }
 
 TEST(Randomized, Label) { RunControl("label"); }

@@ -203,39 +203,43 @@ class ListAdapter : public Adapter {
     for (int i = 0; i < list->Count(); ++i) items.push_back(Item{m_ids[static_cast<size_t>(i)], list->Items()->Strings(i)});
     return items;
   }
-  std::uint64_t Id(int index) const {
+  bool SortsItems(QWidget* control) override { return static_cast<L*>(control)->Sorted(); }
+  // The id of the item at index as an event names it: a write may have
+  // sorted its item elsewhere since the ids were last matched.
+  std::uint64_t Id(L* list, int index) {
+    if (list->Sorted() && Texts(list) != m_last) Rematch(m_last, list);
     return index >= 0 && static_cast<size_t>(index) < m_ids.size() ? m_ids[static_cast<size_t>(index)] : 0;
   }
   void Hook(QWidget* control, const std::set<Ev>& off) override {
     auto* c = static_cast<L*>(control);
     Session* s = session;
     const auto on = [&off](Ev e) { return !off.count(e); };
-    const auto edit = [this, s](Ev e) {
-      return [this, s, e](TObject*, int idx, const std::string& h, std::string& v) { s->Raised(e, Id(idx), h, &v); };
+    const auto edit = [this, s, c](Ev e) {
+      return [this, s, c, e](TObject*, int idx, const std::string& h, std::string& v) { s->Raised(e, Id(c, idx), h, &v); };
     };
-    const auto popup = [this, s](Ev e) {
-      return [this, s, e](TObject*, int idx, const std::string& h, TStringList* l, bool& f) {
-        s->Raised(e, Id(idx), h, nullptr, &f, l);
+    const auto popup = [this, s, c](Ev e) {
+      return [this, s, c, e](TObject*, int idx, const std::string& h, TStringList* l, bool& f) {
+        s->Raised(e, Id(c, idx), h, nullptr, &f, l);
       };
     };
-    const auto tell = [this, s](Ev e) {
-      return [this, s, e](TObject*, int idx, const std::string& h, const std::string&) { s->Raised(e, Id(idx), h); };
+    const auto tell = [this, s, c](Ev e) {
+      return [this, s, c, e](TObject*, int idx, const std::string& h, const std::string&) { s->Raised(e, Id(c, idx), h); };
     };
     Set(c->OnParamClick, on(Ev::Click), edit(Ev::Click));
     Set(c->OnParamPrepare, true, edit(Ev::Prepare));
     Set(c->OnParamPopup, on(Ev::Popup), popup(Ev::Popup));
     Set(c->OnParamList, on(Ev::List), popup(Ev::List));
     Set(c->OnParamSelect, true, tell(Ev::Select));
-    c->OnParamChanged = [this, s](TObject*, int idx, const std::string& h, const std::string& o, std::string& n) {
-      s->Raised(Ev::Changed, Id(idx), h, &n, nullptr, nullptr, &o, &n);
+    c->OnParamChanged = [this, s, c](TObject*, int idx, const std::string& h, const std::string& o, std::string& n) {
+      s->Raised(Ev::Changed, Id(c, idx), h, &n, nullptr, nullptr, &o, &n);
     };
     if constexpr (std::is_same_v<L, TParamCheckList>) {  // the check list's hint event names no item
       Set(c->OnParamHint, on(Ev::Hint), [s](TObject*, const std::string& h, std::string& v, bool& f) {
         s->Raised(Ev::Hint, 0, h, &v, &f);
       });
     } else {
-      Set(c->OnParamHint, on(Ev::Hint), [this, s](TObject*, int idx, const std::string& h, std::string& v, bool& f) {
-        s->Raised(Ev::Hint, Id(idx), h, &v, &f);
+      Set(c->OnParamHint, on(Ev::Hint), [this, s, c](TObject*, int idx, const std::string& h, std::string& v, bool& f) {
+        s->Raised(Ev::Hint, Id(c, idx), h, &v, &f);
       });
     }
     Set(c->OnParamEnter, true, tell(Ev::Enter));
@@ -244,11 +248,11 @@ class ListAdapter : public Adapter {
     Set(c->OnParamEditDone, true, edit(Ev::EditDone));
     Set(c->OnParamQuery, on(Ev::Query), edit(Ev::Query));
     Set(c->OnParamCustomEdit, on(Ev::CustomEdit),
-        [this, s](TObject*, int idx, const std::string& h, const std::string&, const std::string&, TRect) {
-          s->Raised(Ev::CustomEdit, Id(idx), h);
+        [this, s, c](TObject*, int idx, const std::string& h, const std::string&, const std::string&, TRect) {
+          s->Raised(Ev::CustomEdit, Id(c, idx), h);
         });
-    c->OnControlClick = [this, s](TObject*, int, int, int item, const std::string& cid, const std::string&,
-                                  const std::string&) { s->Raised(Ev::ControlClick, Id(item), cid); };
+    c->OnControlClick = [this, s, c](TObject*, int, int, int item, const std::string& cid, const std::string&,
+                                     const std::string&) { s->Raised(Ev::ControlClick, Id(c, item), cid); };
     c->OnControlHint = [s](TObject*, const std::string& cid, std::string& hint, bool& show) {
       s->Raised(Ev::ControlHint, 0, cid, &hint, &show);
     };

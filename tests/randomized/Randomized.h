@@ -140,6 +140,8 @@ class Adapter {
   virtual std::vector<QRect> Targets(QWidget* control) = 0;
   /// Every item with its id, in order; the label is one item.
   virtual std::vector<Item> Snapshot(QWidget* control) = 0;
+  /// Whether the control keeps its items sorted (a write may move its item).
+  virtual bool SortsItems(QWidget*) { return false; }
   /// Sets the handlers: the session's recorder on every event, except those in
   /// unhooked (their presence changes what the control does).
   virtual void Hook(QWidget* control, const std::set<Ev>& unhooked) = 0;

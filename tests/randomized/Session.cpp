@@ -654,6 +654,16 @@ void Session::Check() {
   }
   const std::vector<Item> now = m_adapter.Snapshot(m_control);
   if (m_failure) return;
+  if (m_adapter.SortsItems(m_control) && now.size() == m_shadow.size()) {
+    // A sorted control moves an item that a write sorts elsewhere: its items
+    // keep no order of their own, and are compared by id.
+    std::map<std::uint64_t, Item> byId;
+    for (const Item& item : m_shadow) byId[item.id] = item;
+    std::vector<Item> reordered;
+    for (const Item& item : now)
+      if (const auto it = byId.find(item.id); it != byId.end()) reordered.push_back(it->second);
+    if (reordered.size() == m_shadow.size()) m_shadow = std::move(reordered);
+  }
   if (now.size() != m_shadow.size()) {
     Fail("item-count", "the control has " + std::to_string(now.size()) + " items where " + std::to_string(m_shadow.size()) +
          " are expected");
