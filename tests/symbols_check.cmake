@@ -52,7 +52,8 @@ foreach(line IN LISTS lines)
   elseif(owner MATCHES "^paramcontrols::"                          # the library's namespace
       OR owner MATCHES "^(T[A-Za-z][A-Za-z0-9_]*|E[A-Z][A-Za-z0-9_]*|Exception)(::|<|$)"  # its classes
       OR owner MATCHES "^(std|__gnu_cxx|QtPrivate|QtMetaContainerPrivate)::"  # templates instantiated for them
-      OR owner MATCHES "^Q[A-Za-z]+<"
+      OR owner MATCHES "^Q[A-Za-z0-9_]+(<|::|$)"            # Qt's inline members, emitted where not inlined
+      OR owner MATCHES "^__(odr_asan|asan|ubsan)"          # a sanitized build's instrumentation
       OR owner MATCHES "^\\("                                      # type information of function types
       OR owner MATCHES "^(${public_re})(\\(|\\[|$)"
       OR owner MATCHES "^qt_plugin_(instance|query_metadata[_v0-9]*)$"  # a Qt plugin's entry points
