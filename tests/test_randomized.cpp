@@ -264,6 +264,15 @@ TEST(Randomized, ListBoxRewrittenByThePrepareOfAFolderEdit) {
   Replay("listbox", 86321418, "rewrite:773:540:456 arm:346:622:941 struct:588:373:996 press:755:219:960");
 }
 
+// Return commits a TIME picker, and the OnParamEditDone handler runs a
+// modal dialog: the dialog took the activation from the picker, which was
+// not yet marked done, and the picker committed a second time. A key that
+// ends an edit now marks it done before its commit. Seed 86487830 (400
+// steps, a long run), shrunk to 4 steps.
+TEST(Randomized, ListBoxReturnCommitsTwiceWhenItsDoneRunsADialog) {
+  Replay("listbox", 86487830, "struct:905:966:760 press:521:357:626 arm:205:89:853 key:220:806:863");
+}
+
 TEST(Randomized, Label) { RunControl("label"); }
 TEST(Randomized, ListBox) { RunControl("listbox"); }
 TEST(Randomized, CheckList) { RunControl("checklist"); }
