@@ -130,10 +130,12 @@ class TPopupEditorT : public Base {
   void ReturnDone() {
     if (OnReturn) OnReturn(this);
   }
-  /// The Return path: commit, mark done, close, then let the host advance.
+  /// The Return path: mark done, commit, close, then let the host advance.
+  /// Done comes first: a dialog of the commit's handlers takes the
+  /// activation, and that deactivation commits nothing more.
   void CommitByReturn(const std::string& text, bool& done) {
-    if (!Commit(text)) return;
     done = true;
+    if (!Commit(text)) return;
     CloseEditor();
     ReturnDone();
   }

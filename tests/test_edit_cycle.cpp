@@ -218,6 +218,32 @@ TEST_F(EditCycle, ADialogOfTheEditStartEndsNoEditor) {
   }
 }
 
+// Return commits, and the edit-done handler runs a modal dialog that takes
+// the activation from the editor: the edit is done, and the editor commits
+// once.
+TEST_F(EditCycle, ADialogOfTheEditDoneCommitsOnce) {
+  for (const Editor& e : kEditors) {
+    SCOPED_TRACE(e.cls);
+    events.clear();
+    label->SetHTML(Anchor(e));
+    label->OnParamEditDone = [this](TObject*, const std::string& h, std::string& v) {
+      events.push_back("done " + h + "=" + v);
+      QDialog confirm(&window);
+      QTimer::singleShot(10, &confirm, &QDialog::accept);
+      confirm.exec();
+    };
+    Click("p");
+    QWidget* editor = EditorOf(label, e.cls);
+    ASSERT_TRUE(editor->isActiveWindow());
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(events, (std::vector<std::string>{std::string("start p=") + e.value, std::string("done p=") + e.value}));
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_FALSE(label->Editing());
+    Activate(&window);
+  }
+}
+
 // One picker serves TIME and DATE parameters: a date opened after a time edit
 // shows (and commits) its own date.
 TEST_F(EditCycle, DateAfterTimeShowsItsOwnDate) {

@@ -255,6 +255,26 @@ TEST(Randomized, TreeViewEditorAfterTheClicksWrite) {
   Replay("treeview", 1, "arm:0:0:1 click:1:3:7 key:6:1:1");
 }
 
+// The application's OnParamPrepare handler rewrites the item whose DIR
+// parameter is about to be edited (its p2 is no DIR any more); the folder
+// edit goes on as it started and reports OnParamChanged with the same
+// folder, as a DIR does. The session forgot the rewrite at the edit start
+// that followed (it took the cycle to begin there) and read the class from
+// the new markup: the session's fault; a cycle now begins with its prepare.
+// Seed 86321418 (400 steps, a long run), shrunk to 4 steps.
+TEST(Randomized, ListBoxRewrittenByThePrepareOfAFolderEdit) {
+  Replay("listbox", 86321418, "rewrite:773:540:456 arm:346:622:941 struct:588:373:996 press:755:219:960");
+}
+
+// Return commits a TIME picker, and the OnParamEditDone handler runs a
+// modal dialog: the dialog took the activation from the picker, which was
+// not yet marked done, and the picker committed a second time. A key that
+// ends an edit now marks it done before its commit. Seed 86487830 (400
+// steps, a long run), shrunk to 4 steps.
+TEST(Randomized, ListBoxReturnCommitsTwiceWhenItsDoneRunsADialog) {
+  Replay("listbox", 86487830, "struct:905:966:760 press:521:357:626 arm:205:89:853 key:220:806:863");
+}
+
 TEST(Randomized, Label) { RunControl("label"); }
 TEST(Randomized, ListBox) { RunControl("listbox"); }
 TEST(Randomized, CheckList) { RunControl("checklist"); }

@@ -275,6 +275,7 @@ class Session {
   bool m_mouseDown = false;
   bool m_tearingDown = false;
   bool m_cycleDisturbed = false;  // the session changed items while a cycle was open
+  std::optional<std::string> m_prepared;  // the href of the prepare raised last, until its edit start
   int m_inStep = 0;               // handler actions in the current step
   std::unique_ptr<QObject> m_guard;
 };

@@ -175,6 +175,7 @@ void Session::Build() {
   m_started.clear();
   m_everStarted.clear();
   m_cycleDisturbed = false;
+  m_prepared.reset();
   m_mouseDown = false;
   ++m_builds;
 }
@@ -412,8 +413,15 @@ void Session::Raised(Ev e, std::uint64_t id, const std::string& href, std::strin
     if (m_everStarted.count(key) || m_cycleDisturbed || ClassOf(id, href) == "TOGGLE") m_written.insert(key);
   };
   switch (e) {
-    case Ev::EditStart:
+    case Ev::Prepare:
+      // A cycle starts with its prepare where the control has one: what the
+      // prepare's handler does to the items disturbs that cycle.
       if (m_started.empty()) m_cycleDisturbed = false;
+      m_prepared = key.second;
+      break;
+    case Ev::EditStart:
+      if (m_started.empty() && m_prepared != key.second) m_cycleDisturbed = false;
+      m_prepared.reset();
       m_started.insert(key);
       m_everStarted.insert(key);
       break;
