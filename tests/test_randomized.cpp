@@ -273,6 +273,16 @@ TEST(Randomized, ListBoxReturnCommitsTwiceWhenItsDoneRunsADialog) {
   Replay("listbox", 86487830, "struct:905:966:760 press:521:357:626 arm:205:89:853 key:220:806:863");
 }
 
+// A tree that is not read-only: F2 opens the tree's own editor of the
+// node's text, the user types over it, and another window takes the
+// activation: the editor commits the typed text as the node's. The user
+// rewrote the node, with no event to tell; the session took it for a write
+// nobody reported (its fault). The session now hears of the tree editor's
+// commit. Seed 88400537 (400 steps, a long run), shrunk to 4 steps.
+TEST(Randomized, TreeViewNodeTextTypedOver) {
+  Replay("treeview", 88400537, "prop:813:457:677 key:122:611:310 type:935:82:702 focus:608:593:309");
+}
+
 TEST(Randomized, Label) { RunControl("label"); }
 TEST(Randomized, ListBox) { RunControl("listbox"); }
 TEST(Randomized, CheckList) { RunControl("checklist"); }

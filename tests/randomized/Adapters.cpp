@@ -1,6 +1,7 @@
 // The controls' adapters for the randomized sessions: how each control is
 // built from generated markup, where its parameters lie, how its items are
 // addressed, and the operations on its items. Only the controls' public API.
+#include <QAbstractItemDelegate>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
@@ -469,6 +470,12 @@ class TreeAdapter : public Adapter {
       m_ids[nodes->AddChild(under, Markup(rng, 1 + static_cast<int>(rng.Below(4))))] = NewId();
     }
     if (rng.Below(2)) tree->FullExpand();
+    // The view's own text editor (a tree that is not read-only) rewrites a
+    // node whole, as the user typed it: the user rewrote that item.
+    QObject::connect(tree->itemDelegate(), &QAbstractItemDelegate::commitData, tree, [this, tree](QWidget* editor) {
+      if (TTreeNode* node = editor ? tree->NodeOf(tree->indexAt(editor->geometry().center())) : nullptr)
+        if (session) session->Touched(Id(node));
+    });
     return tree;
   }
   QWidget* MouseTarget(QWidget* control) override { return static_cast<TParamTreeview*>(control)->viewport(); }
