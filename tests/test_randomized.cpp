@@ -278,9 +278,12 @@ TEST(Randomized, ListBoxReturnCommitsTwiceWhenItsDoneRunsADialog) {
 // activation: the editor commits the typed text as the node's. The user
 // rewrote the node, with no event to tell; the session took it for a write
 // nobody reported (its fault). The session now hears of the tree editor's
-// commit. Seed 88400537 (400 steps, a long run), shrunk to 4 steps.
+// commit. Seed 88400537 (400 steps, a long run), shrunk to 4 steps. The same
+// with the tree shrunk to a few pixels before a click commits the editor,
+// whose place then named no node: seed 88530905 (a long run), 5 steps.
 TEST(Randomized, TreeViewNodeTextTypedOver) {
   Replay("treeview", 88400537, "prop:813:457:677 key:122:611:310 type:935:82:702 focus:608:593:309");
+  Replay("treeview", 88530905, "prop:747:34:563 key:622:198:516 key:384:127:394 resize:859:664:341 click:41:439:487");
 }
 
 TEST(Randomized, Label) { RunControl("label"); }

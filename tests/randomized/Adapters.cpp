@@ -471,13 +471,32 @@ class TreeAdapter : public Adapter {
     }
     if (rng.Below(2)) tree->FullExpand();
     // The view's own text editor (a tree that is not read-only) rewrites a
-    // node whole, as the user typed it: the user rewrote that item.
-    QObject::connect(tree->itemDelegate(), &QAbstractItemDelegate::commitData, tree, [this, tree](QWidget* editor) {
-      if (TTreeNode* node = editor ? tree->NodeOf(tree->indexAt(editor->geometry().center())) : nullptr)
-        if (session) session->Touched(Id(node));
+    // node whole, as the user typed it: the user rewrote that item. The
+    // editor opens on the current node and is marked with its id.
+    tree->viewport()->installEventFilter(new EditorMarker(tree, this));
+    QObject::connect(tree->itemDelegate(), &QAbstractItemDelegate::commitData, tree, [this](QWidget* editor) {
+      const QVariant id = editor ? editor->property(EditorMarker::kNodeId) : QVariant();
+      if (id.isValid() && session) session->Touched(id.toULongLong());
     });
     return tree;
   }
+  // Marks each editor the view opens (a child of its viewport) with the id of
+  // the node it edits.
+  class EditorMarker : public QObject {
+   public:
+    static constexpr const char* kNodeId = "randomizedNodeId";
+    EditorMarker(TParamTreeview* tree, TreeAdapter* adapter) : QObject(tree), m_tree(tree), m_adapter(adapter) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::ChildAdded)
+        if (TTreeNode* node = m_tree->NodeOf(m_tree->currentIndex()))
+          static_cast<QChildEvent*>(e)->child()->setProperty(kNodeId, QVariant::fromValue<qulonglong>(m_adapter->Id(node)));
+      return false;
+    }
+
+   private:
+    TParamTreeview* m_tree;
+    TreeAdapter* m_adapter;
+  };
   QWidget* MouseTarget(QWidget* control) override { return static_cast<TParamTreeview*>(control)->viewport(); }
   std::vector<QRect> Targets(QWidget* control) override {
     auto* tree = static_cast<TParamTreeview*>(control);
