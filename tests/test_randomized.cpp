@@ -286,6 +286,15 @@ TEST(Randomized, TreeViewNodeTextTypedOver) {
   Replay("treeview", 88530905, "prop:747:34:563 key:622:198:516 key:384:127:394 resize:859:664:341 click:41:439:487");
 }
 
+// The tree's own text editor is open when the OnParamPrepare handler of an
+// edit deletes its node; the view closes the editor, and Qt then delivers a
+// commit it had queued for it, naming the freed editor: the session read a
+// property of it (a sanitizer's report, the session's fault). Seed 88694040
+// (400 steps, a long run), shrunk to 4 steps.
+TEST(Randomized, TreeViewNodeEditorFreedBeforeItsQueuedCommit) {
+  Replay("treeview", 88694040, "arm:684:213:412 prop:725:445:611 key:497:874:69 key:20:686:466");
+}
+
 TEST(Randomized, Label) { RunControl("label"); }
 TEST(Randomized, ListBox) { RunControl("listbox"); }
 TEST(Randomized, CheckList) { RunControl("checklist"); }

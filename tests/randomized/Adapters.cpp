@@ -471,31 +471,39 @@ class TreeAdapter : public Adapter {
     }
     if (rng.Below(2)) tree->FullExpand();
     // The view's own text editor (a tree that is not read-only) rewrites a
-    // node whole, as the user typed it: the user rewrote that item. The
-    // editor opens on the current node and is marked with its id.
-    tree->viewport()->installEventFilter(new EditorMarker(tree, this));
-    QObject::connect(tree->itemDelegate(), &QAbstractItemDelegate::commitData, tree, [this](QWidget* editor) {
-      const QVariant id = editor ? editor->property(EditorMarker::kNodeId) : QVariant();
-      if (id.isValid() && session) session->Touched(id.toULongLong());
+    // node whole, as the user typed it: the user rewrote that item.
+    auto* editors = new Editors(tree, this);
+    tree->viewport()->installEventFilter(editors);
+    QObject::connect(tree->itemDelegate(), &QAbstractItemDelegate::commitData, tree, [this, editors](QWidget* editor) {
+      if (const std::uint64_t id = editors->NodeOf(editor); id != 0 && session) session->Touched(id);
     });
     return tree;
   }
-  // Marks each editor the view opens (a child of its viewport) with the id of
-  // the node it edits.
-  class EditorMarker : public QObject {
+  // The editors the view opens (children of its viewport), each with the id
+  // of the node it edits: the current one when it opens.
+  class Editors : public QObject {
    public:
-    static constexpr const char* kNodeId = "randomizedNodeId";
-    EditorMarker(TParamTreeview* tree, TreeAdapter* adapter) : QObject(tree), m_tree(tree), m_adapter(adapter) {}
+    Editors(TParamTreeview* tree, TreeAdapter* adapter) : QObject(tree), m_tree(tree), m_adapter(adapter) {}
     bool eventFilter(QObject*, QEvent* e) override {
-      if (e->type() == QEvent::ChildAdded)
-        if (TTreeNode* node = m_tree->NodeOf(m_tree->currentIndex()))
-          static_cast<QChildEvent*>(e)->child()->setProperty(kNodeId, QVariant::fromValue<qulonglong>(m_adapter->Id(node)));
+      if (e->type() != QEvent::ChildAdded) return false;
+      QObject* child = static_cast<QChildEvent*>(e)->child();
+      if (TTreeNode* node = m_tree->NodeOf(m_tree->currentIndex())) {
+        m_nodes[child] = m_adapter->Id(node);
+        connect(child, &QObject::destroyed, this, [this, child] { m_nodes.erase(child); });
+      }
       return false;
+    }
+    // The node of an editor; 0 for none. Qt may name an editor already freed
+    // (a commit queued before the editor went): it is looked up, never read.
+    std::uint64_t NodeOf(const QObject* editor) const {
+      const auto it = m_nodes.find(editor);
+      return it == m_nodes.end() ? 0 : it->second;
     }
 
    private:
     TParamTreeview* m_tree;
     TreeAdapter* m_adapter;
+    std::map<const QObject*, std::uint64_t> m_nodes;
   };
   QWidget* MouseTarget(QWidget* control) override { return static_cast<TParamTreeview*>(control)->viewport(); }
   std::vector<QRect> Targets(QWidget* control) override {
