@@ -471,7 +471,10 @@ class TreeAdapter : public Adapter {
     }
     if (rng.Below(2)) tree->FullExpand();
     // The view's own text editor (a tree that is not read-only) rewrites a
-    // node whole, as the user typed it: the user rewrote that item.
+    // node whole, as the user typed it: the user rewrote that item. The view
+    // commits it through its delegate's signal, or by itself when it closes
+    // the editor (the current node moved): the node counts as rewritten at
+    // either, and when the editor goes.
     auto* editors = new Editors(tree, this);
     tree->viewport()->installEventFilter(editors);
     QObject::connect(tree->itemDelegate(), &QAbstractItemDelegate::commitData, tree, [this, editors](QWidget* editor) {
@@ -488,8 +491,12 @@ class TreeAdapter : public Adapter {
       if (e->type() != QEvent::ChildAdded) return false;
       QObject* child = static_cast<QChildEvent*>(e)->child();
       if (TTreeNode* node = m_tree->NodeOf(m_tree->currentIndex())) {
-        m_nodes[child] = m_adapter->Id(node);
-        connect(child, &QObject::destroyed, this, [this, child] { m_nodes.erase(child); });
+        const std::uint64_t id = m_adapter->Id(node);
+        m_nodes[child] = id;
+        connect(child, &QObject::destroyed, this, [this, child, id] {
+          m_nodes.erase(child);
+          if (m_adapter->session) m_adapter->session->Touched(id);
+        });
       }
       return false;
     }
