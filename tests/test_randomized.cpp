@@ -275,6 +275,32 @@ TEST(Randomized, ListBoxReturnCommitsTwiceWhenItsDoneRunsADialog) {
   Replay("listbox", 86487830, "struct:905:966:760 press:521:357:626 arm:205:89:853 key:220:806:863");
 }
 
+// A tree that is not read-only: F2 opens the tree's own editor of the
+// node's text, the user types over it, and another window takes the
+// activation: the editor commits the typed text as the node's. The user
+// rewrote the node, with no event to tell; the session took it for a write
+// nobody reported (its fault). The session now hears of the tree editor's
+// commit. Seed 88400537 (400 steps, a long run), shrunk to 4 steps. The same
+// with the tree shrunk to a few pixels before a click commits the editor,
+// whose place then named no node: seed 88530905 (a long run), 5 steps. And
+// with the view committing the editor by itself as it closes it (no signal
+// of its delegate): seed 89162963 (a long run), 6 steps.
+TEST(Randomized, TreeViewNodeTextTypedOver) {
+  Replay("treeview", 88400537, "prop:813:457:677 key:122:611:310 type:935:82:702 focus:608:593:309");
+  Replay("treeview", 88530905, "prop:747:34:563 key:622:198:516 key:384:127:394 resize:859:664:341 click:41:439:487");
+  Replay("treeview", 89162963,
+         "prop:989:710:538 press:291:316:283 key:434:738:575 key:722:558:576 key:92:73:518 move:396:261:4");
+}
+
+// The tree's own text editor is open when the OnParamPrepare handler of an
+// edit deletes its node; the view closes the editor, and Qt then delivers a
+// commit it had queued for it, naming the freed editor: the session read a
+// property of it (a sanitizer's report, the session's fault). Seed 88694040
+// (400 steps, a long run), shrunk to 4 steps.
+TEST(Randomized, TreeViewNodeEditorFreedBeforeItsQueuedCommit) {
+  Replay("treeview", 88694040, "arm:684:213:412 prop:725:445:611 key:497:874:69 key:20:686:466");
+}
+
 TEST(Randomized, Label) { RunControl("label"); }
 TEST(Randomized, ListBox) { RunControl("listbox"); }
 TEST(Randomized, CheckList) { RunControl("checklist"); }

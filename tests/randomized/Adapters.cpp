@@ -1,6 +1,7 @@
 // The controls' adapters for the randomized sessions: how each control is
 // built from generated markup, where its parameters lie, how its items are
 // addressed, and the operations on its items. Only the controls' public API.
+#include <QAbstractItemDelegate>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
@@ -469,8 +470,48 @@ class TreeAdapter : public Adapter {
       m_ids[nodes->AddChild(under, Markup(rng, 1 + static_cast<int>(rng.Below(4))))] = NewId();
     }
     if (rng.Below(2)) tree->FullExpand();
+    // The view's own text editor (a tree that is not read-only) rewrites a
+    // node whole, as the user typed it: the user rewrote that item. The view
+    // commits it through its delegate's signal, or by itself when it closes
+    // the editor (the current node moved): the node counts as rewritten at
+    // either, and when the editor goes.
+    auto* editors = new Editors(tree, this);
+    tree->viewport()->installEventFilter(editors);
+    QObject::connect(tree->itemDelegate(), &QAbstractItemDelegate::commitData, tree, [this, editors](QWidget* editor) {
+      if (const std::uint64_t id = editors->NodeOf(editor); id != 0 && session) session->Touched(id);
+    });
     return tree;
   }
+  // The editors the view opens (children of its viewport), each with the id
+  // of the node it edits: the current one when it opens.
+  class Editors : public QObject {
+   public:
+    Editors(TParamTreeview* tree, TreeAdapter* adapter) : QObject(tree), m_tree(tree), m_adapter(adapter) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() != QEvent::ChildAdded) return false;
+      QObject* child = static_cast<QChildEvent*>(e)->child();
+      if (TTreeNode* node = m_tree->NodeOf(m_tree->currentIndex())) {
+        const std::uint64_t id = m_adapter->Id(node);
+        m_nodes[child] = id;
+        connect(child, &QObject::destroyed, this, [this, child, id] {
+          m_nodes.erase(child);
+          if (m_adapter->session) m_adapter->session->Touched(id);
+        });
+      }
+      return false;
+    }
+    // The node of an editor; 0 for none. Qt may name an editor already freed
+    // (a commit queued before the editor went): it is looked up, never read.
+    std::uint64_t NodeOf(const QObject* editor) const {
+      const auto it = m_nodes.find(editor);
+      return it == m_nodes.end() ? 0 : it->second;
+    }
+
+   private:
+    TParamTreeview* m_tree;
+    TreeAdapter* m_adapter;
+    std::map<const QObject*, std::uint64_t> m_nodes;
+  };
   QWidget* MouseTarget(QWidget* control) override { return static_cast<TParamTreeview*>(control)->viewport(); }
   std::vector<QRect> Targets(QWidget* control) override {
     auto* tree = static_cast<TParamTreeview*>(control);
